@@ -1,0 +1,43 @@
+#pragma once
+// SQL literals, display values and the small text routines every window shares.
+// The program always writes numbers with "," as decimal separator and dates day/month/year
+// on screen, whatever the machine's locale; SQL text uses "." and month/day/year.
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <optional>
+
+namespace zul {
+
+// Does the value read as a number ("12,5", "-3", "1.234,5", or a stored number)?
+bool EsNumero(const QVariant& valor);
+// The value as a number; 0 when it does not read as one.
+double LeerNumero(const QVariant& valor);
+// A number as the program shows it: "," decimal, no grouping, up to 15 significant digits.
+QString TextoNumero(double numero);
+
+// Dates: a QDate/QDateTime, "dd/mm/yyyy" (one-digit day or month, two-digit year accepted)
+// or the database's ISO "yyyy-mm-dd".
+bool EsFecha(const QVariant& valor);
+std::optional<QDate> LeerFecha(const QVariant& valor);
+std::optional<QTime> LeerHora(const QVariant& valor);
+
+// Text of any value as the program shows it (numbers with ",", dates dd/mm/yyyy).
+QString TextoValor(const QVariant& valor);
+
+// Kinds: 1 number, 2 nothing, 3 quoted text, 4 date, 5 time, 6 yes/no.
+QString FormatoSQL(const QVariant& valor, int tipoSQL);
+// Kinds: 1 number or "", 2 number or "0", 3 text, 4 date dd/mm/yyyy.
+QString FormatoNulo(const QVariant& valor, int tipoFormato);
+
+// Modes: 0 replace the first occurrence and drop later ones, 1 all, 2 the first only.
+QString ReemplazarTexto(const QString& texto, const QString& buscar, const QString& nuevo, int modo);
+QString Reemplazar(const QString& texto, const QString& buscar, const QString& nuevo, int modo);
+QString ReemplazarStr(const QString& texto, const QString& buscar, const QString& nuevo, int modo);
+
+// Item n (from 1) of a comma-separated list, trimmed; "" when there is none.
+QString ItemLista(const QString& lista, int n);
+
+}  // namespace zul
