@@ -96,16 +96,16 @@ QChar Blanco(const QLineEdit* caja) {
     return punto >= 0 && punto + 1 < mascara.size() ? mascara.at(punto + 1) : QLatin1Char(' ');
 }
 
-bool Llena(const QLineEdit* caja) {
+// After the last character typed, and past a separator that follows it: where End goes and the
+// furthest a click leaves the caret. In a full box that is after the last digit, so that
+// BackSpace takes the last digit and a digit typed there has no place.
+int FinDeLoEscrito(const QLineEdit* caja) {
     const QString t = caja->displayText();
-    return !t.isEmpty() && !t.contains(Blanco(caja));
-}
-
-// The last place where a typed character still lands: the first blank, or the last character.
-int UltimaParaEscribir(const QLineEdit* caja) {
-    const QString t = caja->displayText();
-    const auto blanco = t.indexOf(Blanco(caja));
-    return static_cast<int>(blanco >= 0 ? blanco : std::max<qsizetype>(0, t.size() - 1));
+    const QChar blanco = Blanco(caja);
+    auto fin = t.size();
+    while (fin > 0 && !t.at(fin - 1).isLetterOrNumber()) --fin;
+    while (fin < t.size() && t.at(fin) != blanco && !t.at(fin).isLetterOrNumber()) ++fin;
+    return static_cast<int>(fin);
 }
 
 // The whole text selected with the caret at its start: typing replaces it, and a text longer
@@ -115,34 +115,104 @@ void ElegirTodo(QLineEdit* caja) {
     caja->setSelection(largo, -largo);
 }
 
+const QString kFiltroCajaFija = QStringLiteral("FiltroCajaFija");
+
+// Whether a mouse button is down anywhere in the program: the release of a click that opens a
+// box elsewhere never reaches the box.
+class BotonPulsado : public QObject {
+  public:
+    static inline bool ahora = false;
+    static void Vigilar() {
+        static QPointer<BotonPulsado> vigia;
+        if (vigia) return;
+        vigia = new BotonPulsado(qApp);
+        qApp->installEventFilter(vigia);
+    }
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::MouseButtonPress) ahora = true;
+        if (evento->type() == QEvent::MouseButtonRelease) ahora = false;
+        return false;
+    }
+
+  private:
+    using QObject::QObject;
+};
+
 class FiltroCajaFija : public QObject {
   public:
-    using QObject::QObject;
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        auto* caja = static_cast<QLineEdit*>(objeto);
+    explicit FiltroCajaFija(QLineEdit* caja) : QObject(caja), caja_(caja) {
+        setObjectName(kFiltroCajaFija);
+        // The box's own focus handling is over by then (a masked box puts its caret on the first
+        // blank when Tab brings it).
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+            const bool elegir = std::exchange(elegirAlEntrar_, false);
+            if (elegir && ahora == caja_) ElegirTodo(caja_);
+        });
+    }
+    // The box is entered: its whole text is ready to be typed over, and the first click in it
+    // keeps it so.
+    void Entrar() { clicEntra_ = true; }
+
+    bool eventFilter(QObject*, QEvent* evento) override {
         switch (evento->type()) {
-            case QEvent::MouseButtonRelease: {
-                // A selection dragged with the mouse stays.
-                if (caja->hasSelectedText()) return false;
-                // A click in a full box, on entry or not, readies it for a whole new value: a
-                // caret left on its last character would drop every digit but the first.
-                if (Llena(caja))
-                    ElegirTodo(caja);
-                else
-                    caja->setCursorPosition(
-                        std::min(caja->cursorPosition(), UltimaParaEscribir(caja)));
+            case QEvent::FocusIn: {
+                // A menu or another program giving the focus back is no entry.
+                const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+                if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason)
+                    return false;
+                const bool clicEnLaCaja = razon == Qt::MouseFocusReason;
+                // A click on the box selects when it is released. A grid opens its cell editor
+                // under the click on the cell: that click brought the focus, and the next one
+                // in the editor is a further click.
+                clicEntra_ = clicEnLaCaja || !BotonPulsado::ahora;
+                elegirAlEntrar_ = !clicEnLaCaja;
                 return false;
             }
-            case QEvent::KeyPress: {
-                const auto* k = static_cast<QKeyEvent*>(evento);
-                if (k->key() != Qt::Key_End || (k->modifiers() & Qt::ShiftModifier)) return false;
-                caja->setCursorPosition(UltimaParaEscribir(caja));
+            case QEvent::MouseButtonRelease: {
+                const bool entra = std::exchange(clicEntra_, false);
+                // A selection dragged with the mouse stays; a click whose focus move a check
+                // refused leaves the box alone.
+                if (caja_->hasSelectedText() || !caja_->hasFocus()) return false;
+                if (entra)
+                    ElegirTodo(caja_);
+                else
+                    caja_->setCursorPosition(
+                        std::min(caja_->cursorPosition(), FinDeLoEscrito(caja_)));
+                return false;
+            }
+            case QEvent::KeyPress:
+                clicEntra_ = false;
+                return Tecla(static_cast<QKeyEvent*>(evento));
+            default:
+                return false;
+        }
+    }
+
+  private:
+    bool Tecla(const QKeyEvent* k) {
+        if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) return false;
+        switch (k->key()) {
+            case Qt::Key_End:
+                caja_->setCursorPosition(FinDeLoEscrito(caja_));
+                return true;
+            case Qt::Key_Left:
+            case Qt::Key_Right: {
+                // From a selection the caret moves one place from where the selection starts,
+                // not to its far end, where a digit would have no place.
+                if (!caja_->hasSelectedText()) return false;
+                const int paso = k->key() == Qt::Key_Right ? 1 : -1;
+                const int largo = static_cast<int>(caja_->displayText().size());
+                caja_->setCursorPosition(std::clamp(caja_->selectionStart() + paso, 0, largo));
                 return true;
             }
             default:
                 return false;
         }
     }
+
+    QLineEdit* caja_;
+    bool clicEntra_ = false;       // the next click readies the whole text, as entering does
+    bool elegirAlEntrar_ = false;  // entered by a key or by the program: select once it is in
 };
 
 }  // namespace
@@ -163,10 +233,16 @@ void EnterPulsaBotones(QWidget* ventana) {
 
 void EnfocarParaEscribir(QWidget* control) {
     control->setFocus(Qt::OtherFocusReason);
-    if (auto* caja = qobject_cast<QLineEdit*>(control)) ElegirTodo(caja);
+    auto* caja = qobject_cast<QLineEdit*>(control);
+    if (!caja) return;
+    ElegirTodo(caja);
+    // Also when the focus was there already: the box is entered anew.
+    if (auto* filtro = caja->findChild<QObject*>(kFiltroCajaFija, Qt::FindDirectChildrenOnly))
+        static_cast<FiltroCajaFija*>(filtro)->Entrar();
 }
 
 void InstalarCajaFija(QLineEdit* caja) {
+    BotonPulsado::Vigilar();
     caja->installEventFilter(new FiltroCajaFija(caja));
 }
 

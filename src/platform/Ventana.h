@@ -35,15 +35,18 @@ void Centrar(QWidget* ventana);
 // that only shows a value.
 bool TomaEntrada(const QWidget* control);
 // Puts the focus in `control` ready to type over: a text box's whole text selected, as when a
-// window opens (also when the focus was already there).
+// window opens (also when the focus was already there, and a box of fixed width counts as
+// entered again).
 void EnfocarParaEscribir(QWidget* control);
 // Enter, of either key, on one of the window's command buttons presses it, as Space does.
 // Buttons keep no default role: Enter elsewhere in a dialog never presses a button.
 void EnterPulsaBotones(QWidget* ventana);
 // A box of fixed width, always full of its characters and blanks (an input mask, the date
-// template): a click or End never leaves the caret where nothing can be typed (past the first
-// blank, or behind the last character), and a click in a full box selects its text, as the
-// opening of a window does, so the digits typed next replace it.
+// template). Entering it selects its whole text, so the digits typed next replace it: Tab,
+// Enter, Esc, the program's focus, a click that brings the focus, and the first click after
+// the focus came otherwise. A further click puts the caret where it falls, no further than
+// after the last character typed, which is where End goes (in a full box after the last
+// digit, so BackSpace takes it). The arrows move one place, from a selection's start.
 void InstalarCajaFija(QLineEdit* caja);
 // Windows loaded now: the main window and every window open in it or beside it.
 int VentanasCargadas();

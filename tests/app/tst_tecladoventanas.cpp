@@ -267,7 +267,7 @@ class TstTecladoVentanas : public QObject {
              "15/03/1980");
         fila("préstamo, fecha llena", "mnuPrestamos", "texto_4", "15072025⇥↖01082025",
              "01/08/2025");
-        fila("empresa, inicio lleno", "mnuEmpresas", "texto_5", "01032024⇲5", "01/03/2025");
+        fila("empresa, inicio lleno", "mnuEmpresas", "texto_5", "01032024⇲5", "01/03/2024");
     }
     void digitosEnCajaFija() {
         QFETCH(QString, entrada);
