@@ -1,10 +1,11 @@
 // The keyboard and the mouse on the windows a clerk opens from the main window: each opens
 // ready to type, Enter presses the command button that has the focus, F2 looks up with Shift or
-// Ctrl held, a click or End in a date or period box leaves the caret where the next digit goes,
-// and a locked key reads plainly.
+// Ctrl held, date and period boxes take a new value on entry and correct one digit after a
+// further click or End, and a locked key reads plainly.
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include "common/Impresoras.h"
 #include "lookup/consulta.h"
 #include "masterdata/frmEmpleados.h"
+#include "platform/Grid.h"
 #include "platform/MsgBox.h"
 #include "platform/Ventana.h"
 #include "support/BaseDePrueba.h"
@@ -238,9 +240,11 @@ class TstTecladoVentanas : public QObject {
         QCOMPARE(vistas, QStringList{titulo});
     }
 
-    // Digits typed after a click into a date or period box, or after End, land in it: a full box
-    // entered with a click is typed over whole; the caret never stands where no digit goes.
-    // In `teclas`, "↖" is a click at the box's right edge, "⇥" Tab, "⇲" End.
+    // Digits typed into a date or period box, or a date cell of the leavers' grid, after keys and
+    // clicks: entering selects the whole text, a further click places the caret, End goes after
+    // the last digit typed, and a digit with no place is dropped. In `teclas`, "↖" and "↙" are
+    // clicks at the box's right and left edge, "⇥" Tab, "⇤" Shift+Tab, "⇱" Home, "⇲" End,
+    // "⌫" BackSpace, "←" and "→" the arrows. "Grilla2" is the leaving date of the grid's last row.
     void digitosEnCajaFija_data() {
         QTest::addColumn<QString>("entrada");
         QTest::addColumn<QString>("caja");
@@ -268,6 +272,20 @@ class TstTecladoVentanas : public QObject {
         fila("préstamo, fecha llena", "mnuPrestamos", "texto_4", "15072025⇥↖01082025",
              "01/08/2025");
         fila("empresa, inicio lleno", "mnuEmpresas", "texto_5", "01032024⇲5", "01/03/2024");
+        fila("declaración, período, el último dígito", "mnuDDJJ", "mskPeriodo", "112026⇲⌫5",
+             "11/2025");
+        fila("empleado, nacimiento, el último dígito", "mnuEmpleados", nacimiento, "31011970⇲⌫5",
+             "31/01/1975");
+        fila("grilla, egreso, el último dígito", "mnuDDJJ", "Grilla2", "31012027⇲⌫5", "31/01/2025");
+        fila("declaración, período, clic con el foco", "mnuDDJJ", "mskPeriodo", "112026↙0",
+             "01/2026");
+        fila("préstamo, fecha, clic con el foco", "mnuPrestamos", "texto_4", "15072025↙2",
+             "25/07/2025");
+        fila("declaración, período tras Shift+Tab", "mnuDDJJ", "mskPeriodo", "⇥⇤1", "1_/____");
+        fila("grilla, egreso, clic y flecha", "mnuDDJJ", "Grilla2", "→0", "30/01/2027");
+        fila("grilla, egreso, otro clic", "mnuDDJJ", "Grilla2", "↙2", "21/01/2027");
+        fila("empresa, inicio, Home, flechas y End", "mnuEmpresas", "texto_5", "01032024⇱→→→→2⇲←⌫5",
+             "01/02/2054");
     }
     void digitosEnCajaFija() {
         QFETCH(QString, entrada);
@@ -276,7 +294,19 @@ class TstTecladoVentanas : public QObject {
         QFETCH(QString, queda);
         QWidget* w = Abrir(qPrintable(entrada));
         QVERIFY(w);
-        auto* c = w->findChild<QLineEdit*>(caja);
+        auto* grilla = w->findChild<Grid*>(caja);
+        if (grilla) {
+            // The leavers' empty row holding a leaving date, its cell entered with a click once
+            // the period is left (which loads the grid).
+            grilla->setFocus();
+            grilla->setTextoClave(1, "FechaEgreso", "31/01/2027");
+            const QModelIndex celda =
+                grilla->model()->index(1 - grilla->FixedRows(), grilla->ColIndex("FechaEgreso"));
+            QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {},
+                              grilla->visualRect(celda).center());
+            QVERIFY(grilla->Editando());
+        }
+        auto* c = grilla ? qobject_cast<QLineEdit*>(Foco()) : w->findChild<QLineEdit*>(caja);
         QVERIFY(c);
         // A new record first: Enter in the key box the window opens on.
         if (entrada != "mnuDDJJ") {
@@ -284,13 +314,22 @@ class TstTecladoVentanas : public QObject {
             QTest::keyClick(clave, Qt::Key_Return);
             QTRY_VERIFY_WITH_TIMEOUT(Foco() != clave, 1000);
         }
-        for (const QString& parte : teclas.split(QRegularExpression("(?=[↖⇥⇲])|(?<=[↖⇥⇲])"))) {
-            if (parte == "↖") {
-                QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+        const QHash<QString, Qt::Key> teclasDeLaCaja = {{"⇲", Qt::Key_End},
+                                                        {"⇱", Qt::Key_Home},
+                                                        {"⌫", Qt::Key_Backspace},
+                                                        {"←", Qt::Key_Left},
+                                                        {"→", Qt::Key_Right}};
+        for (const QString& parte :
+             teclas.split(QRegularExpression("(?=[↖↙⇥⇤⇱⇲⌫←→])|(?<=[↖↙⇥⇤⇱⇲⌫←→])"))) {
+            if (parte == "↖" || parte == "↙") {
+                const int x = parte == "↖" ? c->width() - 4 : 2;
+                QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(x, c->height() / 2));
             } else if (parte == "⇥") {
                 QTest::keyClick(Foco(), Qt::Key_Tab);
-            } else if (parte == "⇲") {
-                QTest::keyClick(c, Qt::Key_End);
+            } else if (parte == "⇤") {
+                QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+            } else if (teclasDeLaCaja.contains(parte)) {
+                QTest::keyClick(c, teclasDeLaCaja[parte]);
             } else if (!parte.isEmpty()) {
                 if (Foco() != c) c->setFocus(Qt::TabFocusReason);
                 prueba::Teclear(c, parte);
