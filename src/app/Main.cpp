@@ -1,5 +1,7 @@
 #include "app/Main.h"
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -83,9 +85,11 @@ Recordset Vacia(Database& db, const QString& tabla) {
                             QStringLiteral(" WHERE 0=1"));
 }
 
-const QString kAjena = QStringLiteral(
-    "El archivo no es una base de datos de este programa: %1 Ponga en su lugar la base de datos "
-    "del programa o restaure la última copia de seguridad.");
+// What the clerk can do about a file that is not the program's database.
+const QString kReponer = QStringLiteral(
+    "Ponga en su lugar la base de datos del programa o restaure la última copia de seguridad.");
+const QString kAjena =
+    QStringLiteral("El archivo no es una base de datos de este programa: %1 ") + kReponer;
 
 // How much of the schema Faltante looks for.
 enum Alcance {
@@ -118,8 +122,6 @@ QString Faltante(Database& db, Alcance alcance) {
     return vieja;
 }
 
-// The engine's plain error code, which a column already there gives.
-constexpr int kErrorSql = 1;
 // At start-up a file another program holds is said at once.
 constexpr int kEsperaAlComenzar = 500;
 
@@ -144,15 +146,31 @@ QString ActualizarBase() {
             } catch (const DatabaseError& e) {
                 // A column already there is the engine's plain error; a file in use or
                 // read-only stops the upgrade (the next statements would only wait and fail).
-                if ((e.numero() & 0xFF) != kErrorSql) {
-                    motivo = e.descripcion();
+                if ((e.numero() & 0xFF) != SQLITE_ERROR) {
+                    motivo = MotivoInutilizable(e);
                     break;
                 }
             }
         }
         return motivo;
     } catch (const DatabaseError& e) {
-        return e.descripcion();
+        return MotivoInutilizable(e);
+    }
+}
+
+QString MotivoInutilizable(const DatabaseError& e) {
+    // The engine's wording serves every window; only here is the next step to close the other
+    // holder of the file, or to put the right file in place.
+    switch (e.numero() & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return e.descripcion() + QStringLiteral(
+                                         " Cierre el programa o la otra copia de ZUL que la está "
+                                         "usando y vuelva a abrir este programa.");
+        case SQLITE_NOTADB:
+            return e.descripcion() + QLatin1Char(' ') + kReponer;
+        default:
+            return e.descripcion();
     }
 }
 
@@ -175,7 +193,7 @@ bool VerificarBase(const QString& motivoActualizacion) {
         // Nothing is read from a damaged file: its sums would be wrong without a word.
         if (motivo.isEmpty()) db.verificarIntegridad();
     } catch (const DatabaseError& e) {
-        motivo = e.descripcion();
+        motivo = MotivoInutilizable(e);
     }
     if (motivo.isEmpty()) return true;
     AvisarBaseInutilizable(motivo);

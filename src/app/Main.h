@@ -5,6 +5,8 @@
 
 namespace zul {
 
+class DatabaseError;
+
 int Main(int argc, char** argv);
 // Names the application; message boxes without a title show that name.
 void NombrarAplicacion();
@@ -19,6 +21,9 @@ QString ActualizarBase();
 // otherwise says which file cannot be used and why (with the upgrade's reason, if any) and
 // returns false.
 bool VerificarBase(const QString& motivoActualizacion = {});
+// Why the program cannot start with the file, as the engine's error says it, and what the clerk
+// can do next where the engine's wording does not say it.
+QString MotivoInutilizable(const DatabaseError& e);
 // "No se puede abrir la base de datos ... El programa se cerrará." with the reason given.
 void AvisarBaseInutilizable(const QString& motivo);
 // Loads Qt's Spanish texts (context menus, standard dialogs); false when they are not installed.

@@ -292,7 +292,7 @@ bool Menu::MDIForm_Load() {
                                FormatoNulo(empresa.value(QStringLiteral("Emp_Nombre")), 3));
         }
     } catch (const DatabaseError& e) {
-        AvisarBaseInutilizable(e.descripcion());
+        AvisarBaseInutilizable(MotivoInutilizable(e));
         return false;
     }
     LeerImpresoras();

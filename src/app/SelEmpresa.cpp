@@ -157,10 +157,15 @@ void SelEmpresa::bnuevo_Click() {
         return;
     }
     const int fila = Grilla->Row();
-    if (fila < 0) return;
     bool esNumero = false;
-    const qint32 empresa = Grilla->TextoClave(fila, "Codigo").toInt(&esNumero);
-    if (!esNumero) return;  // an empty row: no company to choose
+    const qint32 empresa = fila < 0 ? 0 : Grilla->TextoClave(fila, "Codigo").toInt(&esNumero);
+    if (!esNumero) {
+        // The list holds companies only: without one there is nothing to choose yet.
+        MsgBox(QStringLiteral("No hay ninguna empresa para seleccionar. Las empresas se agregan "
+                              "en \"Datos de Empresa\", del menú ZUL."),
+               vbInformation, QStringLiteral("Mensaje"));
+        return;
+    }
     try {
         Database::open(RutaBase).execute(
             "update empresa set emp_empresanro= " + QString::number(empresa) + " where emp_id=0");

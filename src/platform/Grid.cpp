@@ -145,20 +145,20 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     QFont fuente = font();
     fuente.setPointSize(kPuntosFuente);
     setFont(fuente);
-    connect(this, &QTableWidget::currentCellChanged, this,
+    connect(this, &QTableWidget::currentCellChanged, &enlaces_,
             [this](int fila, int col, int filaAnterior, int colAnterior) {
                 if (fila >= 0 && (fila != filaAnterior || col != colAnterior)) emit EnterCell();
             });
     // Cells changed other than by the writes measured while the display is off: the display's
     // return measures them all.
     const auto alterada = [this] { soloMedidas_ = false; };
-    connect(model(), &QAbstractItemModel::dataChanged, this, alterada);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, alterada);
-    connect(model(), &QAbstractItemModel::columnsInserted, this, alterada);
-    connect(model(), &QAbstractItemModel::columnsRemoved, this, alterada);
-    connect(model(), &QAbstractItemModel::modelReset, this, alterada);
-    connect(model(), &QAbstractItemModel::layoutChanged, this, alterada);
-    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int col) {
+    connect(model(), &QAbstractItemModel::dataChanged, &enlaces_, alterada);
+    connect(model(), &QAbstractItemModel::rowsRemoved, &enlaces_, alterada);
+    connect(model(), &QAbstractItemModel::columnsInserted, &enlaces_, alterada);
+    connect(model(), &QAbstractItemModel::columnsRemoved, &enlaces_, alterada);
+    connect(model(), &QAbstractItemModel::modelReset, &enlaces_, alterada);
+    connect(model(), &QAbstractItemModel::layoutChanged, &enlaces_, alterada);
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, &enlaces_, [this](int col) {
         mouseRow_ = fixed_ > 0 ? 0 : -1;
         mouseCol_ = col;
         emit DblClick();

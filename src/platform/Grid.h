@@ -164,6 +164,10 @@ class Grid : public QTableWidget {
     bool confirmado_ = false;
     bool volviendoDelEditor_ = false;
     QPointer<QLineEdit> editor_;
+    // Context of the grid's own connections to its model and header. Declared last, it is the
+    // first member to go, so the base class's teardown (which empties the model) no longer
+    // reaches this part of the grid.
+    QObject enlaces_;
 };
 
 }  // namespace zul

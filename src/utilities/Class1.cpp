@@ -131,7 +131,9 @@ void Class1::Dibujar() {
 }
 
 bool Class1::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto != m_Picture) return false;
+    // A box being destroyed is no longer a frame (its last events come from the widget's own
+    // teardown): it is neither compared as one nor drawn.
+    if (!qobject_cast<QFrame*>(objeto) || objeto != m_Picture) return false;
     const auto dentro = [this](const QMouseEvent* e) {
         return m_Picture->rect().contains(e->position().toPoint());
     };

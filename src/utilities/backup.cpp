@@ -28,6 +28,7 @@
 #include <new>
 
 #include "common/Globales.h"
+#include "common/Teclado.h"
 #include "platform/MsgBox.h"
 #include "platform/Ventana.h"
 #include "utilities/CopiaSeguridad.h"
@@ -140,10 +141,10 @@ void backup::ArmarVentana() {
     Label1->setMinimumHeight(Twips(615));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
     confirmar->setObjectName(QStringLiteral("confirmar"));
     confirmar->setToolTip(QStringLiteral("Realiza las copias de seguridad"));
-    salir = new QPushButton(QStringLiteral("Salir"), this);
+    salir = new QPushButton(QStringLiteral("&Salir"), this);
     salir->setObjectName(QStringLiteral("salir"));
     salir->setToolTip(QStringLiteral("Sale"));
 
@@ -158,9 +159,12 @@ void backup::ArmarVentana() {
     columna->addWidget(Label1);
     columna->addLayout(botones);
 
-    setTabOrder(Drive1, confirmar);
+    // Top to bottom, as the window reads: the folder is chosen before the buttons.
+    setTabOrder(Drive1, Dir1);
+    setTabOrder(Dir1, confirmar);
     setTabOrder(confirmar, salir);
-    setTabOrder(salir, Dir1);
+    InstalarTeclaEnter(Drive1);
+    InstalarTeclaEnter(Dir1);
 
     connect(Drive1, &QComboBox::currentIndexChanged, this, &backup::Drive1_Change);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {

@@ -229,9 +229,16 @@ void TstMain::baseInutilizableSeExplicaAlComenzar_data() {
         << "BEGIN IMMEDIATE"
         << "Le falta la columna Ado_Remunera de la tabla Empleado. No se pudo actualizar: La "
            "base de datos está en uso.";
-    QTest::newRow("en uso exclusivo por otra copia") << ""
-                                                     << "BEGIN EXCLUSIVE"
-                                                     << "'. La base de datos está en uso.";
+    QTest::newRow("en uso exclusivo por otra copia")
+        << ""
+        << "BEGIN EXCLUSIVE"
+        << "'. La base de datos está en uso. Cierre el programa o la otra copia de ZUL que la "
+           "está usando y vuelva a abrir este programa.";
+    QTest::newRow("otra clase de archivo") << "texto"
+                                           << ""
+                                           << "'. El archivo no es una base de datos. Ponga en "
+                                              "su lugar la base de datos del programa o restaure "
+                                              "la última copia de seguridad.";
     QTest::newRow("una carpeta con su nombre")
         << "carpeta"
         << ""
@@ -254,9 +261,11 @@ void TstMain::baseInutilizableSeExplicaAlComenzar() {
         QString sql = esquema == "vieja" ? EsquemaViejo(true) : prueba::scriptsDeLaBase().at(0);
         if (esquema == "sin DDJJ_Amec3")
             sql.remove(QRegularExpression(R"(\n\s*DDJJ_Amec3\s+REAL,)"));
-        if (esquema == "-")
-            QVERIFY(QFile(base.ruta()).open(QIODevice::WriteOnly));
-        else
+        QFile archivo(base.ruta());
+        if (esquema == "-" || esquema == "texto") {
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            if (esquema == "texto") archivo.write(QByteArray(4096, 'x'));
+        } else
             Database::createFile(base.ruta(), {sql});
     }
     sqlite3* otro = nullptr;

@@ -199,7 +199,8 @@ class TstSelEmpresa : public QObject {
         QTRY_COMPARE(VentanasCargadas(), 1);
     }
 
-    void sinEmpresasSeleccionarNoHaceNada() {
+    // Seleccionar without a company changes nothing and says where companies are added.
+    void sinEmpresasSeleccionarDiceDondeSeAgregan() {
         Escena e(false);
         QVERIFY(e.lista());
         SelEmpresa& ventana = e.ventana;
@@ -208,7 +209,12 @@ class TstSelEmpresa : public QObject {
         QCOMPARE(IdEmpresa, 0);
         QVERIFY(e.base.valor("SELECT emp_empresanro FROM Empresa WHERE emp_id=0").isNull());
         QCOMPARE(e.principal.windowTitle(), Titulo);
-        QVERIFY(msgbox_prueba::mostrados().isEmpty());
+        const auto mensajes = msgbox_prueba::mostrados();
+        QCOMPARE(mensajes.size(), 1);
+        QCOMPARE(mensajes.at(0).texto, QString("No hay ninguna empresa para seleccionar. Las "
+                                               "empresas se agregan en \"Datos de Empresa\", "
+                                               "del menú ZUL."));
+        QCOMPARE(mensajes.at(0).estilo, int(vbInformation));
 
         // An empty row (no company in it) is not a choice either.
         ventana.Grilla->AddItem();

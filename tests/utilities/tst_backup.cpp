@@ -317,6 +317,50 @@ class TstBackup : public QObject {
         QCOMPARE(w->carpeta(), b.path());
     }
 
+    // From the volume list, where the window opens: Tab and Enter go down the window, Esc back
+    // up, Alt and a button's letter press it. In `teclas` "⇥" is Tab, "⏎" Enter, "⎋" Esc and a
+    // letter Alt with it; `quedan` holds, after each key, the control with the focus, the
+    // message shown or "cerrada".
+    void teclado_data() {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QStringList>("quedan");
+        QTest::newRow("Tab") << "⇥⇥⇥" << QStringList{"Dir1", "confirmar", "salir"};
+        QTest::newRow("Enter y Esc en la unidad") << "⏎⎋" << QStringList{"Dir1", "Drive1"};
+        QTest::newRow("Alt+C") << "C"
+                               << QStringList{"La copia de seguridad se ha realizado con éxito"};
+        QTest::newRow("Alt+S") << "S" << QStringList{"cerrada"};
+    }
+
+    void teclado() {
+        QFETCH(QString, teclas);
+        QFETCH(QStringList, quedan);
+        BaseDePrueba base;
+        QTemporaryDir volumen;
+        QPointer<backup> w = Ventana(volumen.path(), volumen.path());
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const auto estado = [&] {
+            if (!w) return QStringLiteral("cerrada");
+            if (!msgbox_prueba::mostrados().isEmpty())
+                return msgbox_prueba::mostrados().last().texto;
+            const QWidget* foco = QApplication::focusWidget();
+            return foco ? foco->objectName() : QString();
+        };
+        QTRY_COMPARE(estado(), "Drive1");
+        for (qsizetype i = 0; i < teclas.size(); ++i) {
+            const QChar t = teclas.at(i);
+            const Qt::Key tecla = t == u'⇥'   ? Qt::Key_Tab
+                                  : t == u'⏎' ? Qt::Key_Return
+                                  : t == u'⎋' ? Qt::Key_Escape
+                                              : Qt::Key(t.unicode());
+            QTest::keyClick(QApplication::focusWidget(), tecla,
+                            t.isLetter() ? Qt::AltModifier : Qt::NoModifier);
+            QTRY_COMPARE(estado(), quedan.at(i));
+        }
+        delete w;
+    }
+
     // The archive goes to the folder chosen, on the volume chosen, or nowhere.
     void carpetaElegidaQueCambia_data() {
         QTest::addColumn<QString>("cambio");
