@@ -338,7 +338,7 @@ class TstDecJurada : public QObject {
     // The fee reads as every money box, and is stored as the totals read it, or refused.
     void cuotaSeGrabaComoSeLee_data() {
         QTest::addColumn<QString>("cuota");
-        QTest::addColumn<QString>("total");  // four members with the fee
+        QTest::addColumn<QString>("total");    // four members with the fee
         QTest::addColumn<double>("guardada");  // -1: nothing saved
         QTest::addColumn<QString>("mensaje");  // on leaving the box and again on Grabar
         const QString excedido = MensajeImporteExcedido();
@@ -995,6 +995,17 @@ class TstDecJurada : public QObject {
         QCOMPARE(base.valor("SELECT count(*) FROM DDJJ").toInt(), 3);
         g2->setTextoClave(3, "codigo", "");
         w->Grilla2_AfterEdit(3, 0);
+
+        // SOSA's leaving date changed in another window: May is loaded again, with SOSA's new
+        // date and LOPEZ still listed as the clerk left him.
+        base.ejecutar("UPDATE Empleado SET Ado_FechaEgreso='2024-04-16' WHERE ado_id=5");
+        msgbox_prueba::limpiar();
+        w->btnGrabar_Click();
+        QVERIFY(
+            msgbox_prueba::mostrados()[0].texto.startsWith("La fecha de egreso del empleado 5"));
+        QCOMPARE(g2->TextoClave(fila(g2, "5"), "FechaEgreso"), QString("16/04/2024"));
+        QCOMPARE(g2->TextoClave(fila(g2, "8"), "FechaEgreso"), QString("30/05/2024"));
+        QCOMPARE(fila(w->Grilla(), "8"), -1);
 
         msgbox_prueba::limpiar();
         w->btnGrabar_Click();
