@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QStringList>
 #include <cmath>
-#include <limits>
 
 #include "common/Formato.h"
 #include "common/Globales.h"
@@ -169,14 +168,12 @@ std::optional<Negativa> Escribir(Database& db, const DDJJEnPantalla& d, const QS
     }
     if (std::optional<Negativa> cambio = CambiosDesdeLaCarga(db, d, empresa)) return cambio;
 
-    qint64 maximo = 0;
     Recordset rs = db.openRecordset(QStringLiteral("SELECT max(DDJJ_Id) as Max  FROM DDJJ"));
-    if (!rs.vacio() && !rs.isNull(QStringLiteral("Max")))
-        maximo = rs.value(QStringLiteral("Max")).toLongLong();
-    if (maximo >= std::numeric_limits<qint32>::max())
-        return Negativa{QStringLiteral("No quedan números de declaración disponibles.") +
-                        kNoSeGrabo};
-    idDDJJ = static_cast<qint32>(maximo + 1);
+    const QVariant maximo = rs.vacio() ? QVariant() : rs.value(QStringLiteral("Max"));
+    const std::optional<qint32> numero = ClaveSiguiente(maximo);
+    if (!numero)
+        return Negativa{MensajeSinClave(QStringLiteral("declaración"), maximo) + kNoSeGrabo};
+    idDDJJ = *numero;
 
     const ResultadoCodBar codbar = ArmarCodBar(d.periodo, d.total);
     if (!codbar) return Negativa{codbar.error + kNoSeGrabo};
@@ -274,8 +271,7 @@ ResultadoGrabar GrabarDDJJ(const DDJJEnPantalla& d) {
     return r;
 }
 
-QString DDJJDanada(Database& db, qint32 idDDJJ, qint32 idEmpresa) {
-    const QString id = QString::number(idDDJJ), empresa = QString::number(idEmpresa);
+QString DDJJDanada(Database& db, const QString& id, const QString& empresa) {
     const Recordset dj = db.openRecordset(
         QStringLiteral("select DDJJ_Periodo, DDJJ_CantEmp, DDJJ_TotalRemu, DDJJ_Prestamo from DDJJ "
                        "where DDJJ_Id=") +

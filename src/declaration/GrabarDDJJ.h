@@ -99,10 +99,11 @@ QHash<double, QString> CuotasDelMes(Database& db, qint32 idEmpresa, const QStrin
 // The number a damaged declaration is reported with, as a damaged file is.
 constexpr int kErrorDDJJDanada = 11;
 
-// "" when the lines stored for declaration `idDDJJ` of company `idEmpresa`, as the window and
-// the reports list them, agree with its stored count of employees and its totals of salaries
-// and loans; otherwise the message that says it is damaged (a line lost or changed on disk).
-QString DDJJDanada(Database& db, qint32 idDDJJ, qint32 idEmpresa);
+// "" when the lines stored for declaration `idDDJJ` of company `idEmpresa` (both numbers as SQL
+// text), as the window and the reports list them, agree with its stored count of employees and
+// its totals of salaries and loans; otherwise the message that says it is damaged (a line lost
+// or changed on disk).
+QString DDJJDanada(Database& db, const QString& idDDJJ, const QString& idEmpresa);
 
 enum class ResultadoEliminar {
     Eliminada,  // the three tables cleared and said so

@@ -502,7 +502,8 @@ QString frmDecJurada::ConsultaBajasGrabada(const QString& idDDJJ) {
 bool frmDecJurada::mskPeriodo_Validate() {
     const QString p = "01/" + Periodo();
     if (!EsFecha(p)) return true;
-    QString danada;  // said once the file is free again
+    QString danada, inutilizable;  // said once the file is free again
+    bool fallo = false;
     try {
         Database& db = Database::open(RutaBase);
         // One read of the file for the declaration and its thousands of small queries.
@@ -510,8 +511,13 @@ bool frmDecJurada::mskPeriodo_Validate() {
         Recordset rsDDJJ =
             db.openRecordset("SELECT * FROM DDJJ where DDJJ_Periodo= " + FormatoSQL(p, 4) +
                              " and ddjj_idempresa=" + QString::number(IdEmpresa));
-        if (!rsDDJJ.vacio()) {
-            IdDDJJ_ = static_cast<qint32>(LeerNumero(FormatoNulo(rsDDJJ.value("ddjj_id"), 1)));
+        const QVariant guardado = rsDDJJ.vacio() ? QVariant() : rsDDJJ.value("ddjj_id");
+        const std::optional<qint32> numero = Entero32(guardado);
+        if (!rsDDJJ.vacio() && !numero) {
+            inutilizable = MensajeClaveFueraDeRango(
+                QStringLiteral("La Declaración Jurada del período ") + Periodo(), guardado);
+        } else if (!rsDDJJ.vacio()) {
+            IdDDJJ_ = *numero;
             texto_[14]->setText(FormatoNulo(rsDDJJ.value("DDJJ_Vencimiento"), 4));
             texto_[15]->setText(FormatoNulo(rsDDJJ.value("DDJJ_NroIns"), 1));
             const QString id = FormatoSQL(rsDDJJ.value("DDJJ_Id"), 1);
@@ -525,7 +531,7 @@ bool frmDecJurada::mskPeriodo_Validate() {
                 {18, "DDJJ_Amec3"},   {19, "DDJJ_Prestamo"}};
             for (const auto& [i, campo] : guardados)
                 texto_[i]->setText(FormatoNulo(rsDDJJ.value(QString::fromLatin1(campo)), 1));
-            danada = DDJJDanada(db, IdDDJJ_, IdEmpresa);
+            danada = DDJJDanada(db, id, QString::number(IdEmpresa));
             btnGrabar_->setEnabled(false);
             btnEliminar_->setEnabled(true);
         } else {
@@ -539,8 +545,12 @@ bool frmDecJurada::mskPeriodo_Validate() {
             IdDDJJ_ = 0;
         }
     } catch (const DatabaseError& e) {
-        // The window still shows the month before: not to be saved as the month typed.
         MostrarError(e);
+        fallo = true;
+    }
+    if (!inutilizable.isEmpty()) MsgBox(inutilizable, vbExclamation);
+    if (fallo || !inutilizable.isEmpty()) {
+        // The window still shows the month before: not to be saved as the month typed.
         cargaIncompleta_ = true;
         periodoSinCargar_ = true;
         return true;

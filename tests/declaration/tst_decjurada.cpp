@@ -941,30 +941,49 @@ class TstDecJurada : public QObject {
         delete w;
     }
 
-    // March on screen, a period that is no month typed over it: nothing acts on March.
+    // March on screen, a period typed over it that is no month, or whose declaration has a
+    // number beyond the program's: nothing acts on March, nor on that declaration.
     void periodoInvalidoNoSeUsa_data() {
         QTest::addColumn<QString>("boton");
-        QTest::newRow("eliminar") << "btnEliminar";
-        QTest::newRow("imprimir") << "btnImprimir";
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::newRow("eliminar") << "btnEliminar"
+                                  << "13/2024" << QStringList{"El período ingresado no es válido!"};
+        QTest::newRow("imprimir") << "btnImprimir"
+                                  << "13/2024" << QStringList{"El período ingresado no es válido!"};
+        QTest::newRow("eliminar, número de 32 bits sin signo")
+            << "btnEliminar"
+            << "01/2024"
+            << QStringList{
+                   "La Declaración Jurada del período 01/2024 tiene en el archivo el número "
+                   "2147483648, que el programa no admite (sus números son enteros hasta "
+                   "2147483647): no se puede usar.",
+                   "El período ingresado no se pudo leer: la ventana muestra todavía el "
+                   "período anterior. Vuelva a ingresar el período."};
     }
 
     void periodoInvalidoNoSeUsa() {
         QFETCH(QString, boton);
+        QFETCH(QString, periodo);
+        QFETCH(QStringList, mensajes);
         prueba::BaseDePrueba base;
         datos(base);
+        base.ejecutar("UPDATE DDJJ SET DDJJ_Id=2147483648 WHERE DDJJ_Id=3");
         prueba::CopiarInformes(base.carpeta());
         QPointer<frmDecJurada> w = abrir();
         ReportControl::de(w)->setPdfOutput(base.carpeta() + "/impreso.pdf");
-        periodo(w, "03/2024");
-        periodo(w, "13/2024");
+        this->periodo(w, "03/2024");
         msgbox_prueba::limpiar();
+        this->periodo(w, periodo);
         msgbox_prueba::responder(vbYes);
         w->findChild<QPushButton*>(boton)->click();
         QApplication::processEvents();
-        const auto m = msgbox_prueba::mostrados();
-        QCOMPARE(m.size(), 1);
-        QCOMPARE(m[0].texto, QString("El período ingresado no es válido!"));
-        QCOMPARE(m[0].estilo, 48);
+        QStringList textos;
+        for (const auto& m : msgbox_prueba::mostrados()) {
+            textos << m.texto;
+            QCOMPARE(m.estilo, 48);
+        }
+        QCOMPARE(textos, mensajes);
         QCOMPARE(base.valor("SELECT count(*) FROM DDJJ").toInt(), 3);
         QVERIFY(ReportControl::de(w)->runs().isEmpty());
         delete w;
