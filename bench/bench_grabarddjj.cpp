@@ -49,6 +49,10 @@ void PrepararBase() {
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
+    // The instalments the loan cells of Pantalla show.
+    Exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 7 UNION ALL SELECT i+7 FROM n WHERE i+7<=5000) "
+         "INSERT INTO PrestamoCuota SELECT i, 1, i, 150.25, '2024-05-10', 7 FROM n");
     Exec(db, "COMMIT");
     sqlite3_close(db);
     IdEmpresa = kEmpresa;
@@ -77,7 +81,7 @@ DDJJEnPantalla Pantalla() {
                                i % 5 != 0, "3", i % 5 != 0, i % 7 == 0 ? "150,25" : ""});
     d.empleados.push_back({});  // the grid's empty last row
     for (int i = 1; i <= kBajas; ++i)
-        d.bajas.push_back({QString::number(kEmpleados + i), "15/05/2024", "900,25", "2"});
+        d.bajas.push_back({QString::number(kEmpleados + i), "15/05/2024", "900,25", "2", ""});
     d.bajas.push_back({});
     return d;
 }

@@ -281,15 +281,24 @@ bool Menu::MDIForm_Load() {
         Recordset rs = db.openRecordset(QStringLiteral(
             "SELECT emp_empresanro FROM Empresa  where emp_Id=0 and emp_empresanro>0 "));
         if (!rs.vacio()) {
-            IdEmpresa = static_cast<qint32>(LeerNumero(rs.value(QStringLiteral("emp_empresanro"))));
-            Recordset empresa = db.openRecordset(
-                QStringLiteral("SELECT emp_nombre,emp_id FROM Empresa  where emp_Id=") +
-                QString::number(IdEmpresa));
-            if (!empresa.vacio())
-                setWindowTitle(windowTitle() + QStringLiteral(" - Empresa: ") +
-                               FormatoNulo(empresa.value(QStringLiteral("Emp_id")), 1) +
-                               QStringLiteral(" - ") +
-                               FormatoNulo(empresa.value(QStringLiteral("Emp_Nombre")), 3));
+            const QVariant guardada = rs.value(QStringLiteral("emp_empresanro"));
+            // A number beyond the companies' keys chooses none, never another company.
+            if (const std::optional<qint32> numero = Entero32(guardada)) {
+                IdEmpresa = *numero;
+                Recordset empresa = db.openRecordset(
+                    QStringLiteral("SELECT emp_nombre,emp_id FROM Empresa  where emp_Id=") +
+                    QString::number(IdEmpresa));
+                if (!empresa.vacio())
+                    setWindowTitle(windowTitle() + QStringLiteral(" - Empresa: ") +
+                                   FormatoNulo(empresa.value(QStringLiteral("Emp_id")), 1) +
+                                   QStringLiteral(" - ") +
+                                   FormatoNulo(empresa.value(QStringLiteral("Emp_Nombre")), 3));
+            } else {
+                MsgBox(MensajeClaveFueraDeRango(
+                           QStringLiteral("La empresa actual de los datos del estudio"), guardada) +
+                           QStringLiteral(" Elija la empresa en \"Selección de Empresa\"."),
+                       vbExclamation);
+            }
         }
     } catch (const DatabaseError& e) {
         AvisarBaseInutilizable(MotivoInutilizable(e));

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace zul {
 namespace {
@@ -137,6 +138,27 @@ std::optional<qint32> Entero32(const QVariant& valor) {
     const auto n = numero(valor);
     if (!n || *n != std::floor(*n) || *n < -2147483648.0 || *n > 2147483647.0) return std::nullopt;
     return static_cast<qint32>(*n);
+}
+
+std::optional<qint32> ClaveSiguiente(const QVariant& maximo) {
+    if (maximo.isNull()) return 1;
+    const auto n = Entero32(maximo);
+    if (!n || *n == std::numeric_limits<qint32>::max()) return std::nullopt;
+    return *n + 1;
+}
+
+QString MensajeSinClave(const QString& que, const QVariant& maximo) {
+    return QStringLiteral(
+               "No quedan números de %1 disponibles: el mayor guardado en el archivo "
+               "es %2, y el programa admite números enteros hasta 2147483647.")
+        .arg(que, TextoValor(maximo));
+}
+
+QString MensajeClaveFueraDeRango(const QString& registro, const QVariant& valor) {
+    return QStringLiteral(
+               "%1 tiene en el archivo el número %2, que el programa no admite (sus "
+               "números son enteros hasta 2147483647): no se puede usar.")
+        .arg(registro, TextoValor(valor));
 }
 
 QString TextoNumero(double n) {

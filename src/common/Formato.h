@@ -17,6 +17,16 @@ bool EsNumero(const QVariant& valor);
 double LeerNumero(const QVariant& valor);
 // The value as a whole number of the 32-bit range, as the program's keys are; nullopt otherwise.
 std::optional<qint32> Entero32(const QVariant& valor);
+// The number a key beyond that range is reported with, as Basic's overflow.
+constexpr int kErrorDesbordamiento = 6;
+// The key after `maximo`, the highest one stored (Null: none yet, so 1); nothing when no key of
+// that range follows it: the last one is stored, or a number beyond the range.
+std::optional<qint32> ClaveSiguiente(const QVariant& maximo);
+// Why no new number of `que` ("declaración") is given out, naming the highest one stored.
+QString MensajeSinClave(const QString& que, const QVariant& maximo);
+// `registro` ("La Declaración Jurada del período 05/2024") holds the number `valor`, beyond the
+// program's keys: it is not used, and the clerk is told so.
+QString MensajeClaveFueraDeRango(const QString& registro, const QVariant& valor);
 // A number as the program shows it: "," decimal, no grouping, up to 15 significant digits.
 QString TextoNumero(double numero);
 

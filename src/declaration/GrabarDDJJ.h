@@ -14,6 +14,7 @@
 //     it is Eliminada, Grabar enabled, Eliminar disabled and the reset to the current month;
 //     NoExiste reloads the period; on Fallo the window stays as it is (still saved).
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -39,6 +40,7 @@ struct BajaDDJJ {
     QString fechaEgreso;  // "FechaEgreso", dd/mm/yyyy
     QString sueldo;       // "Sueldo"
     QString idCatego;     // "IdCatego"
+    QString egresoLeido;  // the leaving date the file held when the row was filled ("" none)
 };
 
 // The texts of the window's boxes, as shown (numbers with ",", dates dd/mm/yyyy).
@@ -82,20 +84,26 @@ struct ResultadoGrabar {
 // EmpleadoXDDJJ row per employee, and per leaver its Bajas row and the employee's leaving date.
 // Refuses, with a message saying what is wrong and before writing anything: a due date that is
 // not a date, a registration number that is not a whole number from 1 to 2147483647, a period
-// that is not a month, a month that already has a declaration of the company, a bar code that
-// cannot be built. Any failure after that rolls everything back and shows one "Error Nro.:"
-// message.
+// that is not a month, a month that already has a declaration of the company, employees or
+// instalments of the month that another copy changed since the window read them, a bar code
+// that cannot be built. Any failure after that rolls everything back and shows one "Error
+// Nro.:" message. Every message comes once the file is free again.
 ResultadoGrabar GrabarDDJJ(const DDJJEnPantalla& ddjj);
 
 class Database;
 
+// Each employee's instalments due in the month of `periodo` ("mm/yyyy"), summed, as the loan
+// cell shows them, by employee number; employees without any are absent.
+QHash<double, QString> CuotasDelMes(Database& db, qint32 idEmpresa, const QString& periodo);
+
 // The number a damaged declaration is reported with, as a damaged file is.
 constexpr int kErrorDDJJDanada = 11;
 
-// "" when the lines stored for declaration `idDDJJ` of company `idEmpresa`, as the window and
-// the reports list them, agree with its stored count of employees and its totals of salaries
-// and loans; otherwise the message that says it is damaged (a line lost or changed on disk).
-QString DDJJDanada(Database& db, qint32 idDDJJ, qint32 idEmpresa);
+// "" when the lines stored for declaration `idDDJJ` of company `idEmpresa` (both numbers as SQL
+// text), as the window and the reports list them, agree with its stored count of employees and
+// its totals of salaries and loans; otherwise the message that says it is damaged (a line lost
+// or changed on disk).
+QString DDJJDanada(Database& db, const QString& idDDJJ, const QString& idEmpresa);
 
 enum class ResultadoEliminar {
     Eliminada,  // the three tables cleared and said so

@@ -130,9 +130,7 @@ DatosInforme DatosDDJJ(const Seleccion& seleccion) {
                                                 "empresa %2.")
                                      .arg(nId, nEmpresa));
     // Nothing is printed or mailed of a declaration whose lines were lost or changed on disk.
-    if (const QString danada = DDJJDanada(db, dj.value(QStringLiteral("DDJJ_Id")).toInt(),
-                                          dj.value(QStringLiteral("ddjj_idempresa")).toInt());
-        !danada.isEmpty())
+    if (const QString danada = DDJJDanada(db, nId, nEmpresa); !danada.isEmpty())
         throw DatabaseError(kErrorDDJJDanada, danada);
 
     DatosInforme d;

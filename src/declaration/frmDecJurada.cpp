@@ -492,13 +492,6 @@ QString frmDecJurada::ConsultaEmpleadosGrabada(const QString& idDDJJ, qint32 idE
            " and ExD_IdEmpresa=ado_idempresa and ExD_IdEmpresa=" + QString::number(idEmpresa);
 }
 
-QString frmDecJurada::ConsultaCuotasDelMes(qint32 idEmpresa, int mes, int anio) {
-    return "select pcu_idempleado, sum(pcu_importe) as prestamo from PrestamoCuota where "
-           "month(pcu_fechaven)=" +
-           QString::number(mes) + " and year(pcu_fechaven)=" + QString::number(anio) +
-           " and pcu_idempresa=" + QString::number(idEmpresa) + " group by pcu_idempleado";
-}
-
 QString frmDecJurada::ConsultaBajasGrabada(const QString& idDDJJ) {
     return "select Baj_Sueldo as Sueldo, Baj_IdCatego as IdCatego, * from Bajas, empleado, "
            "categoria where Baj_Empleado=ado_id and Baj_idempresa=ado_idempresa and "
@@ -509,7 +502,8 @@ QString frmDecJurada::ConsultaBajasGrabada(const QString& idDDJJ) {
 bool frmDecJurada::mskPeriodo_Validate() {
     const QString p = "01/" + Periodo();
     if (!EsFecha(p)) return true;
-    QString danada;  // said once the file is free again
+    QString danada, inutilizable;  // said once the file is free again
+    bool fallo = false;
     try {
         Database& db = Database::open(RutaBase);
         // One read of the file for the declaration and its thousands of small queries.
@@ -517,8 +511,13 @@ bool frmDecJurada::mskPeriodo_Validate() {
         Recordset rsDDJJ =
             db.openRecordset("SELECT * FROM DDJJ where DDJJ_Periodo= " + FormatoSQL(p, 4) +
                              " and ddjj_idempresa=" + QString::number(IdEmpresa));
-        if (!rsDDJJ.vacio()) {
-            IdDDJJ_ = static_cast<qint32>(LeerNumero(FormatoNulo(rsDDJJ.value("ddjj_id"), 1)));
+        const QVariant guardado = rsDDJJ.vacio() ? QVariant() : rsDDJJ.value("ddjj_id");
+        const std::optional<qint32> numero = Entero32(guardado);
+        if (!rsDDJJ.vacio() && !numero) {
+            inutilizable = MensajeClaveFueraDeRango(
+                QStringLiteral("La Declaración Jurada del período ") + Periodo(), guardado);
+        } else if (!rsDDJJ.vacio()) {
+            IdDDJJ_ = *numero;
             texto_[14]->setText(FormatoNulo(rsDDJJ.value("DDJJ_Vencimiento"), 4));
             texto_[15]->setText(FormatoNulo(rsDDJJ.value("DDJJ_NroIns"), 1));
             const QString id = FormatoSQL(rsDDJJ.value("DDJJ_Id"), 1);
@@ -532,7 +531,7 @@ bool frmDecJurada::mskPeriodo_Validate() {
                 {18, "DDJJ_Amec3"},   {19, "DDJJ_Prestamo"}};
             for (const auto& [i, campo] : guardados)
                 texto_[i]->setText(FormatoNulo(rsDDJJ.value(QString::fromLatin1(campo)), 1));
-            danada = DDJJDanada(db, IdDDJJ_, IdEmpresa);
+            danada = DDJJDanada(db, id, QString::number(IdEmpresa));
             btnGrabar_->setEnabled(false);
             btnEliminar_->setEnabled(true);
         } else {
@@ -546,8 +545,12 @@ bool frmDecJurada::mskPeriodo_Validate() {
             IdDDJJ_ = 0;
         }
     } catch (const DatabaseError& e) {
-        // The window still shows the month before: not to be saved as the month typed.
         MostrarError(e);
+        fallo = true;
+    }
+    if (!inutilizable.isEmpty()) MsgBox(inutilizable, vbExclamation);
+    if (fallo || !inutilizable.isEmpty()) {
+        // The window still shows the month before: not to be saved as the month typed.
         cargaIncompleta_ = true;
         periodoSinCargar_ = true;
         return true;
@@ -619,22 +622,11 @@ void frmDecJurada::CargarEmpleados(const QString& sql, bool calcularPrestamos) {
         Database& db = Database::open(RutaBase);
         Recordset rs = db.openRecordset(sql);
         // The month's instalments of every employee, read at once.
-        QHash<double, QVariant> cuotas;
+        QHash<double, QString> cuotas;
         bool prestamosLeidos = true;
         if (calcularPrestamos && !rs.vacio()) {
-            const auto d = LeerFecha("01/" + Periodo());
             try {
-                Recordset rc = db.openRecordset(
-                    ConsultaCuotasDelMes(IdEmpresa, d ? d->month() : 0, d ? d->year() : 0));
-                const int empleado = rc.fieldIndex(QStringLiteral("pcu_idempleado"));
-                const int prestamo = rc.fieldIndex(QStringLiteral("prestamo"));
-                for (; !rc.eof(); rc.moveNext()) {
-                    // Only a stored number equals an employee's code.
-                    const QVariant codigo = rc.value(empleado);
-                    if (codigo.typeId() == QMetaType::LongLong ||
-                        codigo.typeId() == QMetaType::Double)
-                        cuotas.insert(codigo.toDouble(), rc.value(prestamo));
-                }
+                cuotas = CuotasDelMes(db, IdEmpresa, Periodo());
             } catch (const DatabaseError& e) {
                 // Unreadable instalments leave the loan cells empty: the employees stay listed.
                 MsgBox("Error Nro.:" + e.descripcion());
@@ -674,7 +666,7 @@ void frmDecJurada::CargarEmpleados(const QString& sql, bool calcularPrestamos) {
                 prestamo = FormatoNulo(guardado(), 1);
             else if (prestamosLeidos)
                 // The code as the query would have written it: a text is no code, it is 0.
-                prestamo = FormatoNulo(cuotas.value(LeerNumero(id())), 1);
+                prestamo = cuotas.value(LeerNumero(id()));
             Grilla_->setTextMatrix(fila, c[15], prestamo);
         }
     } catch (const DatabaseError& e) {
@@ -689,6 +681,7 @@ void frmDecJurada::CargarEmpleados(const QString& sql, bool calcularPrestamos) {
 }
 
 void frmDecJurada::CargarEmpBaja(const QString& sql) {
+    egresosLeidos_.clear();
     Grilla2_->setRedraw(false);
     Grilla2_->setRows(1);
     int filas = 0;
@@ -708,6 +701,8 @@ void frmDecJurada::CargarEmpBaja(const QString& sql) {
             Grilla2_->setTextMatrix(fila, c[2], FormatoNulo(cuil(), 3));
             Grilla2_->setTextMatrix(fila, c[3], FormatoNulo(ingreso(), 4));
             Grilla2_->setTextMatrix(fila, c[4], FormatoNulo(egreso(), 4));
+            egresosLeidos_.insert(Grilla2_->TextMatrix(fila, c[0]),
+                                  Grilla2_->TextMatrix(fila, c[4]));
             Grilla2_->setTextMatrix(fila, c[5], FormatoNulo(categoria(), 3));
             Grilla2_->setTextMatrix(fila, c[6], FormatoNulo(idCatego(), 1));
             Grilla2_->setTextMatrix(fila, c[7], FormatoNulo(sueldo(), 1));
@@ -929,6 +924,31 @@ bool frmDecJurada::ReponerEmpleados() {
     return repuso;
 }
 
+void frmDecJurada::ReponerBajas(const std::vector<BajaDDJJ>& bajas) {
+    for (const BajaDDJJ& b : bajas) {
+        const auto codigo = Entero32(b.codigo);
+        if (!codigo) continue;
+        int fila = -1;
+        // A leaver loaded again: the clerk's date, unless the file's changed meanwhile.
+        if (FilasConCodigo(Grilla2_, *codigo, &fila) > 0) {
+            if (egresosLeidos_.value(b.codigo) == b.egresoLeido)
+                Grilla2_->setTextoClave(fila, "FechaEgreso", b.fechaEgreso);
+            continue;
+        }
+        // One the clerk took from the active list, typed again while the file still has him there.
+        if (!b.egresoLeido.isEmpty() || FilasConCodigo(Grilla_, *codigo) == 0) continue;
+        fila = Grilla2_->Rows() - 1;
+        if (fila < 1 || !Grilla2_->TextoClave(fila, "codigo").isEmpty()) {
+            Grilla2_->AddItem(QString());
+            fila = Grilla2_->Rows() - 1;
+        }
+        Grilla2_->setTextoClave(fila, "codigo", b.codigo);
+        Grilla2_AfterEdit(fila, Grilla2_->ColIndex("codigo"));
+        Grilla2_->setTextoClave(fila, "FechaEgreso", b.fechaEgreso);
+        Grilla2_AfterEdit(fila, Grilla2_->ColIndex("FechaEgreso"));
+    }
+}
+
 void frmDecJurada::Grilla2_EnterCell() {
     // Only while the user works in the list: loading it must not open editors.
     if (!FocoEn(Grilla2_)) return;
@@ -964,7 +984,9 @@ void frmDecJurada::Grilla2_AfterEdit(int fila, int col) {
                 if (rs.vacio()) {
                     vaciar();
                 } else {
-                    BorrarGrilla(static_cast<qint64>(LeerNumero(rs.value("ado_id"))));
+                    BorrarGrilla(*n);
+                    egresosLeidos_.insert(FormatoNulo(rs.value("ado_Id"), 1),
+                                          FormatoNulo(rs.value("Ado_FechaEgreso"), 4));
                     Grilla2_->setTextoClave(fila, "Codigo", FormatoNulo(rs.value("ado_Id"), 1));
                     Grilla2_->setTextoClave(fila, "Nombre", FormatoNulo(rs.value("ado_nombre"), 3));
                     Grilla2_->setTextoClave(fila, "Cuil", FormatoNulo(rs.value("Ado_Cuil"), 3));
@@ -1088,12 +1110,13 @@ void frmDecJurada::btnGrabar_Click() {
     }
     for (int r = 1; r < Grilla2_->Rows(); ++r) {
         const auto celda = [this, r](const char* clave) { return Grilla2_->TextoClave(r, clave); };
-        d.bajas.push_back(
-            {celda("codigo"), celda("FechaEgreso"), celda("Sueldo"), celda("IdCatego")});
+        d.bajas.push_back({celda("codigo"), celda("FechaEgreso"), celda("Sueldo"),
+                           celda("IdCatego"), egresosLeidos_.value(celda("codigo"))});
     }
     const ResultadoGrabar resultado = GrabarDDJJ(d);
     if (!resultado.grabada()) {
-        if (resultado.recargar) mskPeriodo_Validate();
+        if (resultado.recargar && mskPeriodo_Validate() && !periodoSinCargar_)
+            ReponerBajas(d.bajas);
         if (!resultado.foco.isEmpty())
             if (auto* w = findChild<QWidget*>(resultado.foco)) EnfocarParaEscribir(w);
         return;

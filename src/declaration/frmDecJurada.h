@@ -3,11 +3,13 @@
 // employees with their loan instalments, the leavers, the contributions, and the buttons that
 // save, delete, print and mail it.
 
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
 #include <QtGlobal>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -18,6 +20,7 @@ namespace zul {
 
 class Grid;
 class Validacion;
+struct BajaDDJJ;
 
 class frmDecJurada : public QWidget {
     Q_OBJECT
@@ -64,8 +67,6 @@ class frmDecJurada : public QWidget {
     static QString ConsultaBajasNueva(qint32 idEmpresa);
     static QString ConsultaEmpleadosGrabada(const QString& idDDJJ, qint32 idEmpresa);
     static QString ConsultaBajasGrabada(const QString& idDDJJ);
-    // Each employee's instalments due in the month, summed (employees without any are absent).
-    static QString ConsultaCuotasDelMes(qint32 idEmpresa, int mes, int anio);
     // The due date proposed for a period typed "mm/yyyy"; "" when it is not numeric.
     static QString VencimientoPropuesto(const QString& periodo);
 
@@ -75,6 +76,9 @@ class frmDecJurada : public QWidget {
     // Employees taken off the active grid by a leaver's code go back when no leaver row holds
     // them any more.
     bool ReponerEmpleados();
+    // After a refused save loaded the period again: the leavers the clerk listed or dated
+    // come back as typed, where the file still holds them as the window had read them.
+    void ReponerBajas(const std::vector<BajaDDJJ>& bajas);
     QString Periodo() const;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -105,6 +109,8 @@ class frmDecJurada : public QWidget {
     int cajaSinSalir_ = -1;
     // Rows of the active grid taken out by a code typed among the leavers, by employee code.
     QMap<qint64, QStringList> quitados_;
+    // The leaving date the file held when a leaver's row was filled, by the row's code.
+    QHash<QString, QString> egresosLeidos_;
 };
 
 }  // namespace zul

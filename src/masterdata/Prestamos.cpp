@@ -132,8 +132,10 @@ QStringList SentenciasEliminarPrestamo(qint64 numero, qint32 idEmpresa) {
 
 qint64 ProximoPrestamo(Database& db, qint32 idEmpresa) {
     Recordset rs = db.openRecordset(SqlMaximoPrestamo(idEmpresa));
-    if (rs.vacio()) return 1;
-    return static_cast<qint64>(LeerNumero(rs.value(QStringLiteral("Max")))) + 1;
+    const QVariant maximo = rs.vacio() ? QVariant() : rs.value(QStringLiteral("Max"));
+    const std::optional<qint32> numero = ClaveSiguiente(maximo);
+    if (!numero) throw DatabaseError(kErrorDesbordamiento, MensajeSinClave("préstamo", maximo));
+    return *numero;
 }
 
 bool PrestamoDeclarado(Database& db, qint64 empleado, const QDate& vencimiento1, qint32 idEmpresa) {

@@ -185,8 +185,10 @@ QString frmEmpleados::ConsultaClave() const {
 bool frmEmpleados::AlNoExistir() {
     try {
         Recordset rs = Database::open(RutaBase).openRecordset(ConsultaUltimoNumero(IdEmpresa));
-        const qint64 ultimo = rs.vacio() ? 0 : qint64(LeerNumero(rs.value(QStringLiteral("Max"))));
-        texto(kCodigo)->setText(QString::number(ultimo + 1));
+        const QVariant maximo = rs.vacio() ? QVariant() : rs.value(QStringLiteral("Max"));
+        const std::optional<qint32> numero = ClaveSiguiente(maximo);
+        if (!numero) throw DatabaseError(kErrorDesbordamiento, MensajeSinClave("empleado", maximo));
+        texto(kCodigo)->setText(QString::number(*numero));
     } catch (const DatabaseError& e) {
         // No number given out: the box stays open for another try.
         MostrarError(e);

@@ -187,9 +187,11 @@ bool frmEmpresas::Grabar(Database& db) {
     // Only a company looked up is updated; anything else is a new one.
     if (Modo == 1) return db.execute(ModificacionEmpresa(DatosEnPantalla())) > 0;
     const Recordset rs = db.openRecordset(ConsultaNuevoNumero());
-    const qint64 mayor = rs.vacio() ? 0 : static_cast<qint64>(LeerNumero(rs.value(0)));
+    const QVariant mayor = rs.vacio() ? QVariant() : rs.value(0);
+    const std::optional<qint32> numero = ClaveSiguiente(mayor);
+    if (!numero) throw DatabaseError(kErrorDesbordamiento, MensajeSinClave("empresa", mayor));
     Datos d = DatosEnPantalla();
-    d.codigo = QString::number(mayor + 1);
+    d.codigo = QString::number(*numero);
     db.execute(AltaEmpresa(d));
     texto(kCodigo)->setText(d.codigo);
     return true;

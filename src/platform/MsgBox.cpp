@@ -15,6 +15,7 @@ bool modoPrueba = false;
 quint64 mostradas = 0;
 QList<int> respuestas;
 QList<msgbox_prueba::Mensaje> registro;
+std::function<void(const msgbox_prueba::Mensaje&)> alMostrarCaja;
 
 int respuestaNeutra(int botones) {
     switch (botones) {
@@ -35,6 +36,7 @@ int MsgBox(const QString& texto, int estilo, const std::optional<QString>& titul
     ++mostradas;
     if (modoPrueba) {
         registro.append({texto, estilo, t});
+        if (alMostrarCaja) alMostrarCaja(registro.last());
         return respuestas.isEmpty() ? respuestaNeutra(botones) : respuestas.takeFirst();
     }
     QMessageBox caja(QApplication::activeWindow());
@@ -143,7 +145,11 @@ void responder(int respuesta) {
 QList<Mensaje> mostrados() {
     return registro;
 }
+void alMostrar(std::function<void(const Mensaje&)> funcion) {
+    alMostrarCaja = std::move(funcion);
+}
 void limpiar() {
+    alMostrarCaja = nullptr;
     registro.clear();
     respuestas.clear();
 }

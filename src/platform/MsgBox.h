@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 class QFileDevice;
@@ -60,6 +61,8 @@ struct Mensaje {
 void activar(bool activo = true);
 void responder(int respuesta);
 QList<Mensaje> mostrados();
+// Runs with each box while it is up (to see what holds the file then); limpiar drops it.
+void alMostrar(std::function<void(const Mensaje&)> funcion);
 void limpiar();
 
 }  // namespace msgbox_prueba

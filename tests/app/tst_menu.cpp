@@ -81,19 +81,27 @@ void TstMenu::titulo_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("empresa");
     QTest::addColumn<QString>("titulo");
-    QTest::newRow("sin empresa") << "" << 0 << kTitulo;
-    QTest::newRow("cero") << "UPDATE Empresa SET emp_empresanro=0 WHERE emp_id=0" << 0 << kTitulo;
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("sin empresa") << "" << 0 << kTitulo << "";
+    QTest::newRow("cero") << "UPDATE Empresa SET emp_empresanro=0 WHERE emp_id=0" << 0 << kTitulo
+                          << "";
     QTest::newRow("con empresa") << "UPDATE Empresa SET emp_empresanro=5 WHERE emp_id=0" << 5
-                                 << kTitulo + " - Empresa: 5 - D'Angelo Hnos.";
+                                 << kTitulo + " - Empresa: 5 - D'Angelo Hnos."
+                                 << "";
     // The stored company was deleted: it stays current, the title shows none.
-    QTest::newRow("borrada") << "UPDATE Empresa SET emp_empresanro=7 WHERE emp_id=0" << 7
-                             << kTitulo;
+    QTest::newRow("borrada") << "UPDATE Empresa SET emp_empresanro=7 WHERE emp_id=0" << 7 << kTitulo
+                             << "";
+    // Beyond the companies' numbers: none is current, and the clerk is told why.
+    QTest::newRow("número de 32 bits sin signo")
+        << "UPDATE Empresa SET emp_empresanro=2147483648 WHERE emp_id=0" << 0 << kTitulo
+        << "La empresa actual de los datos del estudio tiene en el archivo el número 2147483648";
 }
 
 void TstMenu::titulo() {
     QFETCH(QString, sql);
     QFETCH(int, empresa);
     QFETCH(QString, titulo);
+    QFETCH(QString, aviso);
     prueba::BaseDePrueba base;
     base.ejecutar("INSERT INTO Empresa (Emp_Id, Emp_Nombre) VALUES (5, 'D''Angelo Hnos.')");
     if (!sql.isEmpty()) base.ejecutar(sql);
@@ -101,7 +109,9 @@ void TstMenu::titulo() {
     QVERIFY(m.MDIForm_Load());
     QCOMPARE(IdEmpresa, empresa);
     QCOMPARE(m.windowTitle(), titulo);
-    QVERIFY(msgbox_prueba::mostrados().isEmpty());
+    const auto mensajes = msgbox_prueba::mostrados();
+    QCOMPARE(mensajes.size(), aviso.isEmpty() ? 0 : 1);
+    if (!aviso.isEmpty()) QVERIFY(mensajes[0].texto.startsWith(aviso));
 }
 
 void TstMenu::arbolDelMenuYBarra() {

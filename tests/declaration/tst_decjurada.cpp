@@ -338,7 +338,7 @@ class TstDecJurada : public QObject {
     // The fee reads as every money box, and is stored as the totals read it, or refused.
     void cuotaSeGrabaComoSeLee_data() {
         QTest::addColumn<QString>("cuota");
-        QTest::addColumn<QString>("total");  // four members with the fee
+        QTest::addColumn<QString>("total");    // four members with the fee
         QTest::addColumn<double>("guardada");  // -1: nothing saved
         QTest::addColumn<QString>("mensaje");  // on leaving the box and again on Grabar
         const QString excedido = MensajeImporteExcedido();
@@ -941,30 +941,49 @@ class TstDecJurada : public QObject {
         delete w;
     }
 
-    // March on screen, a period that is no month typed over it: nothing acts on March.
+    // March on screen, a period typed over it that is no month, or whose declaration has a
+    // number beyond the program's: nothing acts on March, nor on that declaration.
     void periodoInvalidoNoSeUsa_data() {
         QTest::addColumn<QString>("boton");
-        QTest::newRow("eliminar") << "btnEliminar";
-        QTest::newRow("imprimir") << "btnImprimir";
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::newRow("eliminar") << "btnEliminar"
+                                  << "13/2024" << QStringList{"El período ingresado no es válido!"};
+        QTest::newRow("imprimir") << "btnImprimir"
+                                  << "13/2024" << QStringList{"El período ingresado no es válido!"};
+        QTest::newRow("eliminar, número de 32 bits sin signo")
+            << "btnEliminar"
+            << "01/2024"
+            << QStringList{
+                   "La Declaración Jurada del período 01/2024 tiene en el archivo el número "
+                   "2147483648, que el programa no admite (sus números son enteros hasta "
+                   "2147483647): no se puede usar.",
+                   "El período ingresado no se pudo leer: la ventana muestra todavía el "
+                   "período anterior. Vuelva a ingresar el período."};
     }
 
     void periodoInvalidoNoSeUsa() {
         QFETCH(QString, boton);
+        QFETCH(QString, periodo);
+        QFETCH(QStringList, mensajes);
         prueba::BaseDePrueba base;
         datos(base);
+        base.ejecutar("UPDATE DDJJ SET DDJJ_Id=2147483648 WHERE DDJJ_Id=3");
         prueba::CopiarInformes(base.carpeta());
         QPointer<frmDecJurada> w = abrir();
         ReportControl::de(w)->setPdfOutput(base.carpeta() + "/impreso.pdf");
-        periodo(w, "03/2024");
-        periodo(w, "13/2024");
+        this->periodo(w, "03/2024");
         msgbox_prueba::limpiar();
+        this->periodo(w, periodo);
         msgbox_prueba::responder(vbYes);
         w->findChild<QPushButton*>(boton)->click();
         QApplication::processEvents();
-        const auto m = msgbox_prueba::mostrados();
-        QCOMPARE(m.size(), 1);
-        QCOMPARE(m[0].texto, QString("El período ingresado no es válido!"));
-        QCOMPARE(m[0].estilo, 48);
+        QStringList textos;
+        for (const auto& m : msgbox_prueba::mostrados()) {
+            textos << m.texto;
+            QCOMPARE(m.estilo, 48);
+        }
+        QCOMPARE(textos, mensajes);
         QCOMPARE(base.valor("SELECT count(*) FROM DDJJ").toInt(), 3);
         QVERIFY(ReportControl::de(w)->runs().isEmpty());
         delete w;
@@ -995,6 +1014,17 @@ class TstDecJurada : public QObject {
         QCOMPARE(base.valor("SELECT count(*) FROM DDJJ").toInt(), 3);
         g2->setTextoClave(3, "codigo", "");
         w->Grilla2_AfterEdit(3, 0);
+
+        // SOSA's leaving date changed in another window: May is loaded again, with SOSA's new
+        // date and LOPEZ still listed as the clerk left him.
+        base.ejecutar("UPDATE Empleado SET Ado_FechaEgreso='2024-04-16' WHERE ado_id=5");
+        msgbox_prueba::limpiar();
+        w->btnGrabar_Click();
+        QVERIFY(
+            msgbox_prueba::mostrados()[0].texto.startsWith("La fecha de egreso del empleado 5"));
+        QCOMPARE(g2->TextoClave(fila(g2, "5"), "FechaEgreso"), QString("16/04/2024"));
+        QCOMPARE(g2->TextoClave(fila(g2, "8"), "FechaEgreso"), QString("30/05/2024"));
+        QCOMPARE(fila(w->Grilla(), "8"), -1);
 
         msgbox_prueba::limpiar();
         w->btnGrabar_Click();

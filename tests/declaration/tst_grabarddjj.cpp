@@ -8,9 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "common/Globales.h"
 #include "declaration/GrabarDDJJ.h"
+#include "platform/Database.h"
 #include "platform/MsgBox.h"
 #include "support/BaseDePrueba.h"
 
@@ -50,16 +52,26 @@ class Crudo {
         return r;
     }
     QString uno(const char* sql) { return filas(sql).value(0); }
+    // No other connection holds the file: this one could write now.
+    bool puedeEscribir() {
+        return sqlite3_exec(db_, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr) ==
+               SQLITE_OK;
+    }
 
   private:
     sqlite3* db_ = nullptr;
 };
 
-// Company 7 (CUIT 30-99887766-5) with employees 1 to 5; company 8 for other declarations.
+// Company 7 (CUIT 30-99887766-5) with employees 1 to 5, employee 1 paying a loan of 150 a
+// month from May to July 2024; company 8 for other declarations.
 void Empresas(const BaseDePrueba& base) {
     base.ejecutar(
         "insert into Empresa (Emp_Id, Emp_Nombre, Emp_CUIT) values "
         "(7, 'Acme', '30-99887766-5'), (8, 'Otra', '20-12345678-6')");
+    base.ejecutar("insert into Prestamo values (1, 1, 450, 3, '2024-04-20', '2024-05-10', 7)");
+    base.ejecutar(
+        "insert into PrestamoCuota values (1, 1, 1, 150, '2024-05-10', 7), (1, 2, 1, 150, "
+        "'2024-06-10', 7), (1, 3, 1, 150, '2024-07-10', 7)");
     for (int i = 1; i <= 5; ++i)
         base.ejecutar(QString("insert into Empleado (Ado_Id, Ado_Nombre, ado_IdEmpresa) "
                               "values (%1, 'Empleado %1', 7)")
@@ -88,9 +100,9 @@ DDJJEnPantalla Declaracion() {
                    {"3", "1000", true, false, false, false, "X", false, ""},
                    {"abc", "5", true, true, true, true, "1", true, ""},   // not a code
                    {"", "", false, false, false, false, "", false, ""}};  // the empty last row
-    d.bajas = {{"4", "15/05/2024", "900,25", "2"},
-               {"5", "__/__/____", "800", "2"},  // no leaving date typed
-               {"", "", "", ""}};
+    d.bajas = {{"4", "15/05/2024", "900,25", "2", ""},
+               {"5", "__/__/____", "800", "2", ""},  // no leaving date typed
+               {}};
     return d;
 }
 
@@ -339,13 +351,17 @@ class TstGrabarDDJJ : public QObject {
         const QStringList antes = filas();
 
         msgbox_prueba::limpiar();
+        bool libre = true;  // the box comes up once the delete left the file
+        msgbox_prueba::alMostrar([&](const auto&) { libre = libre && c.puedeEscribir(); });
         QCOMPARE(EliminarDDJJ(r.idDDJJ, "05/2024"), ResultadoEliminar::NoExiste);
         QCOMPARE(msgbox_prueba::mostrados().size(), 1);
         QVERIFY(msgbox_prueba::mostrados()[0].texto.contains("ya no existe"));
+        QVERIFY(libre);
         QCOMPARE(filas(), antes);
     }
 
-    // What another copy did after this one loaded the window: the save refuses and loads again.
+    // What another copy did after this one loaded the window, committed as the save begins its
+    // transaction: the save refuses, and says so once the file is free, and loads again.
     void otraCopiaCambioLosEmpleados_data() {
         QTest::addColumn<QString>("otraCopia");
         QTest::addColumn<QString>("mensaje");
@@ -358,6 +374,14 @@ class TstGrabarDDJJ : public QObject {
                                                     << "El empleado 2 ya no existe";
         QTest::newRow("eliminó una baja") << "delete from Empleado where Ado_Id = 4"
                                           << "El empleado 4 ya no existe";
+        QTest::newRow("llevó el préstamo a 6 cuotas")
+            << "update Prestamo set pre_cuotas = 6; update PrestamoCuota set pcu_importe = 75"
+            << "Las cuotas de préstamo del empleado 1";
+        QTest::newRow("eliminó el préstamo") << "delete from PrestamoCuota; delete from Prestamo"
+                                             << "Las cuotas de préstamo del empleado 1";
+        QTest::newRow("dio otra fecha de egreso a una baja")
+            << "update Empleado set Ado_FechaEgreso = '2024-05-20' where Ado_Id = 4"
+            << "La fecha de egreso del empleado 4";
     }
 
     void otraCopiaCambioLosEmpleados() {
@@ -366,19 +390,27 @@ class TstGrabarDDJJ : public QObject {
         BaseDePrueba base;
         Empresas(base);
         Crudo c(base.ruta());
-        c.ejecutar(otraCopia.toUtf8().constData());
+        c.ejecutar(("BEGIN IMMEDIATE; " + otraCopia).toUtf8().constData());
         const auto filas = [&c] {
             return c.filas(
                 "select (select count(*) from DDJJ), (select count(*) from Bajas), "
-                "(select count(*) from Empleado where Ado_FechaEgreso is not null)");
+                "(select group_concat(Ado_Id || ':' || Ado_FechaEgreso) from Empleado)");
         };
         const QStringList antes = filas();
+        bool libre = true;
+        msgbox_prueba::alMostrar([&](const auto&) { libre = libre && c.puedeEscribir(); });
+        bool hecho = false;
+        Restriccion gancho(Database::open(RutaBase), [&](Database::Acceso a, const QString&) {
+            if (a == Database::Acceso::Otro && !std::exchange(hecho, true)) c.ejecutar("COMMIT");
+            return true;
+        });
         const auto r = GrabarDDJJ(Declaracion());
         QCOMPARE(r.estado, ResultadoGrabar::Estado::Rechazada);
         QVERIFY(r.recargar);
         const auto m = msgbox_prueba::mostrados();
         QCOMPARE(m.size(), 1);
         QVERIFY2(m[0].texto.startsWith(mensaje), qPrintable(m[0].texto));
+        QVERIFY(libre);
         QCOMPARE(filas(), antes);
         QCOMPARE(Cuenta(c, "EmpleadoXDDJJ"), 0);
     }
@@ -408,8 +440,10 @@ class TstGrabarDDJJ : public QObject {
         QCOMPARE(c.uno("select Ado_FechaEgreso from Empleado where Ado_Id = 4"),
                  QString("2024-05-15"));
 
-        // May is free again.
-        QVERIFY(GrabarDDJJ(Declaracion()).grabada());
+        // May is free again, its leaver offered with the leaving date the first save wrote.
+        DDJJEnPantalla otraVez = Declaracion();
+        otraVez.bajas[0].egresoLeido = "15/05/2024";
+        QVERIFY(GrabarDDJJ(otraVez).grabada());
     }
 
     void eliminarQueFallaNoBorraNada() {

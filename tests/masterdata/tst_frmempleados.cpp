@@ -110,6 +110,9 @@ class TstFrmEmpleados : public QObject {
         fila("baja de un borrado",
              "INSERT INTO Bajas (Baj_DDJJ, Baj_Empleado, baj_idempresa) VALUES (7, 12, 1)", "",
              "13");
+        // None follows the last number of 32 bits: no number is given out.
+        fila("tras el último",
+             "INSERT INTO Empleado (Ado_Id, ado_IdEmpresa) VALUES (2147483647, 1)", "", "");
     }
     void numeroNuevo() {
         QFETCH(QString, fila);
@@ -121,6 +124,12 @@ class TstFrmEmpleados : public QObject {
         QPointer<F> w = abrir();
         dar(w, F::kCodigo, tipeado);
         QCOMPARE(w->texto(F::kCodigo)->text(), numero);
+        if (numero.isEmpty()) {  // said, and the box stays open for another try
+            QVERIFY(mensajes().value(0).startsWith("Error Nro.: 6 No quedan números de empleado"));
+            QVERIFY(w->texto(F::kCodigo)->isEnabled());
+            delete w;
+            return;
+        }
         QVERIFY(!w->texto(F::kCodigo)->isEnabled());
         QCOMPARE(int(w->Modo), 2);
         QCOMPARE(QApplication::focusWidget(), w->texto(F::kNombre));
