@@ -43,9 +43,13 @@ const QString kSinCargar = QStringLiteral(
 const QString kOtraClave =
     QStringLiteral("El código en pantalla (o la empresa actual) no es el del registro cargado. ");
 
-QVariantList Fila(const Recordset& rs) {
+// The row's values in `columnas`, or all of them.
+QVariantList Fila(const Recordset& rs, const QStringList& columnas) {
     QVariantList fila;
-    for (int i = 0; i < rs.fieldCount(); ++i) fila << rs.value(i);
+    if (!columnas.isEmpty())
+        for (const QString& c : columnas) fila << rs.value(c);
+    else
+        for (int i = 0; i < rs.fieldCount(); ++i) fila << rs.value(i);
     return fila;
 }
 
@@ -332,7 +336,7 @@ bool Mantenimiento::ValidarClave() {
         existe = !rs.vacio();
         if (existe) {
             Modo = 1;
-            filaCargada_ = Fila(rs);
+            filaCargada_ = Fila(rs, Columnas());
             const TextosEnteros enteros(CajasEnOrden());
             MostrarRegistro(rs);
         } else {
@@ -340,7 +344,7 @@ bool Mantenimiento::ValidarClave() {
             if (Variante() == kAltaInmediata) {
                 AntesDeAlta();
                 db.execute(AltaClave(), dbFailOnError);
-                filaCargada_ = Fila(db.openRecordset(sql));
+                filaCargada_ = Fila(db.openRecordset(sql), Columnas());
             }
         }
     } catch (const DatabaseError& e) {
@@ -372,7 +376,7 @@ std::optional<Rechazo> Mantenimiento::CargadoCambiado(Database& db) const {
     if (!filaCargada_) return std::nullopt;
     const Recordset rs = db.openRecordset(claveCargada_);
     if (rs.vacio()) return Recargar(kYaNoExiste);
-    if (Fila(rs) != *filaCargada_) return Recargar(kCambiado);
+    if (Fila(rs, Columnas()) != *filaCargada_) return Recargar(kCambiado);
     return std::nullopt;
 }
 

@@ -155,6 +155,9 @@ class Mantenimiento : public QWidget {
     // Whether box `caja` holds part of the key: typing there names another record, it edits
     // none. By default only the key box.
     virtual bool EnClave(int caja) const { return caja == clave_; }
+    // The columns of its row the window shows and writes: the check before a write compares
+    // only these, so that what another window writes in the same row is no change. Empty: all.
+    virtual QStringList Columnas() const { return {}; }
     // The key was not found (and, inserting at once, its row was created). By default the focus
     // goes to the box after the key box and the validation answers Cancel.
     virtual bool AlNoExistir();
