@@ -38,6 +38,8 @@ class Empleos : public Mantenimiento {
     void AntesDeAlta() override;
     void MostrarRegistro(const Recordset& rs) override;
     bool AlNoExistir() override;
+    // The key is the code, the category and the seniority.
+    bool EnClave(int caja) const override { return caja <= kAntiguedad; }
     QList<Requerido> Requeridos() const override;
     bool Grabar(Database& db) override;
     int EstiloConfirmacion() const override;

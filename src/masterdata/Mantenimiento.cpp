@@ -43,9 +43,13 @@ const QString kSinCargar = QStringLiteral(
 const QString kOtraClave =
     QStringLiteral("El código en pantalla (o la empresa actual) no es el del registro cargado. ");
 
-QVariantList Fila(const Recordset& rs) {
+// The row's values in `columnas`, or all of them.
+QVariantList Fila(const Recordset& rs, const QStringList& columnas) {
     QVariantList fila;
-    for (int i = 0; i < rs.fieldCount(); ++i) fila << rs.value(i);
+    if (!columnas.isEmpty())
+        for (const QString& c : columnas) fila << rs.value(c);
+    else
+        for (int i = 0; i < rs.fieldCount(); ++i) fila << rs.value(i);
     return fila;
 }
 
@@ -283,7 +287,28 @@ void Mantenimiento::texto_KeyDown(int indice, int keyCode) {
 }
 
 bool Mantenimiento::texto_Validate(int indice) {
-    return ValidarCaja(indice);
+    // A box of a stored record left as loaded, or as its check last accepted it, is not checked
+    // again: a check may empty or rewrite what the clerk did not touch (a job the scale lacks
+    // for this year's seniority). A part of the key counts as left alone while the whole key on
+    // screen is the one loaded.
+    const bool igual = EnClave(indice) ? ConsultaClave() == claveCargada_
+                                       : texto_[indice]->text() == aceptado_.value(indice);
+    if (!aceptado_.isEmpty() && igual) return true;
+    if (!ValidarCaja(indice)) return false;
+    if (!aceptado_.isEmpty()) aceptado_[indice] = texto_[indice]->text();
+    return true;
+}
+
+QVector<QString> Mantenimiento::Textos() const {
+    QVector<QString> t(texto_.size());
+    for (int i : orden_) t[i] = texto_[i]->text();
+    return t;
+}
+
+bool Mantenimiento::HayCambios() const {
+    for (int i : orden_)
+        if (!EnClave(i) && texto_[i]->text() != cargado_.value(i)) return true;
+    return false;
 }
 
 std::optional<ConsultaCaja> Mantenimiento::ConsultaDe(int) const {
@@ -297,8 +322,13 @@ bool Mantenimiento::ValidarCaja(int indice) {
 bool Mantenimiento::ValidarClave() {
     const QString sql = ConsultaClave();
     if (sql.isEmpty()) return true;
+    // The record on screen stays: its own key loads nothing, so the save stores what was typed;
+    // another key typed over unsaved edits does not load over them, and the save refuses it.
+    if (!claveCargada_.isEmpty() && (sql == claveCargada_ || HayCambios())) return true;
     claveCargada_.clear();
     filaCargada_.reset();
+    cargado_.clear();
+    aceptado_.clear();
     bool existe = false;
     try {
         Database& db = Database::open(RutaBase);
@@ -306,7 +336,7 @@ bool Mantenimiento::ValidarClave() {
         existe = !rs.vacio();
         if (existe) {
             Modo = 1;
-            filaCargada_ = Fila(rs);
+            filaCargada_ = Fila(rs, Columnas());
             const TextosEnteros enteros(CajasEnOrden());
             MostrarRegistro(rs);
         } else {
@@ -314,7 +344,7 @@ bool Mantenimiento::ValidarClave() {
             if (Variante() == kAltaInmediata) {
                 AntesDeAlta();
                 db.execute(AltaClave(), dbFailOnError);
-                filaCargada_ = Fila(db.openRecordset(sql));
+                filaCargada_ = Fila(db.openRecordset(sql), Columnas());
             }
         }
     } catch (const DatabaseError& e) {
@@ -328,7 +358,11 @@ bool Mantenimiento::ValidarClave() {
     if (QLineEdit* caja = texto(clave_)) caja->setEnabled(ClaveAbierta(existe));
     const bool sigue = existe ? true : AlNoExistir();
     // The key as the window shows it once loaded (a new number given out included).
-    if (Modo != 0) claveCargada_ = ConsultaClave();
+    if (Modo != 0) {
+        claveCargada_ = ConsultaClave();
+        cargado_ = Textos();
+        if (existe) aceptado_ = cargado_;
+    }
     return sigue;
 }
 
@@ -342,7 +376,7 @@ std::optional<Rechazo> Mantenimiento::CargadoCambiado(Database& db) const {
     if (!filaCargada_) return std::nullopt;
     const Recordset rs = db.openRecordset(claveCargada_);
     if (rs.vacio()) return Recargar(kYaNoExiste);
-    if (Fila(rs) != *filaCargada_) return Recargar(kCambiado);
+    if (Fila(rs, Columnas()) != *filaCargada_) return Recargar(kCambiado);
     return std::nullopt;
 }
 
@@ -477,6 +511,8 @@ void Mantenimiento::btnCancelar_Click() {
     registro_ = false;
     claveCargada_.clear();
     filaCargada_.reset();
+    cargado_.clear();
+    aceptado_.clear();
     Limpiar();
     const int primera = clave_ >= 0 ? clave_ : (orden_.isEmpty() ? -1 : orden_.first());
     if (primera >= 0) texto_[primera]->setFocus();

@@ -152,6 +152,12 @@ class Mantenimiento : public QWidget {
     // Whether the key box stays open after its lookup; by default it locks. A window may keep it
     // open for a record found, so that another key can be typed over it.
     virtual bool ClaveAbierta(bool /*existe*/) const { return false; }
+    // Whether box `caja` holds part of the key: typing there names another record, it edits
+    // none. By default only the key box.
+    virtual bool EnClave(int caja) const { return caja == clave_; }
+    // The columns of its row the window shows and writes: the check before a write compares
+    // only these, so that what another window writes in the same row is no change. Empty: all.
+    virtual QStringList Columnas() const { return {}; }
     // The key was not found (and, inserting at once, its row was created). By default the focus
     // goes to the box after the key box and the validation answers Cancel.
     virtual bool AlNoExistir();
@@ -203,6 +209,9 @@ class Mantenimiento : public QWidget {
     void Armar(const QString& titulo, const QList<CajaMantenimiento>& cajas);
     QList<QLineEdit*> CajasEnOrden() const;
     void AlCambiarFoco(QWidget* ahora);
+    QVector<QString> Textos() const;
+    // A box other than the key's differs from what the record showed when it was loaded.
+    bool HayCambios() const;
     // A key on screen other than the one looked up, or none looked up.
     std::optional<Rechazo> ClaveCambiada() const;
     // The row loaded, read again inside the write's transaction: gone or changed since.
@@ -231,6 +240,10 @@ class Mantenimiento : public QWidget {
     // The query of the key looked up (empty: none), and the row it found or created.
     QString claveCargada_;
     std::optional<QVariantList> filaCargada_;
+    // The boxes as the record was loaded or created (empty: none); and, for a stored record, as
+    // loaded or last accepted by their checks.
+    QVector<QString> cargado_;
+    QVector<QString> aceptado_;
     bool registro_ = false;
     bool cargada_ = false;
 };

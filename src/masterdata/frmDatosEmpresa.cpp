@@ -67,12 +67,17 @@ QString frmDatosEmpresa::ConsultaClave() const {
     return QStringLiteral("SELECT * FROM Empresa  where emp_id=0");
 }
 
+QStringList frmDatosEmpresa::Columnas() const {
+    return {QStringLiteral("Emp_Nombre"),    QStringLiteral("Emp_Domicilio"),
+            QStringLiteral("Emp_Localidad"), QStringLiteral("Emp_CUIT"),
+            QStringLiteral("Emp_Telefono"),  QStringLiteral("emp_rptDJ1"),
+            QStringLiteral("emp_rptDJ2"),    QStringLiteral("emp_emaild")};
+}
+
 void frmDatosEmpresa::MostrarRegistro(const Recordset& rs) {
-    static const char* const kCampos[kCantidadCajas] = {
-        "Emp_Nombre",   "Emp_Domicilio", "Emp_Localidad", "Emp_CUIT",
-        "Emp_Telefono", "emp_rptDJ1",    "emp_rptDJ2",    "emp_emaild"};
+    const QStringList columnas = Columnas();
     for (int i = 0; i < kCantidadCajas; ++i)
-        texto(i)->setText(FormatoNulo(rs.value(QLatin1String(kCampos[i])), 3));
+        texto(i)->setText(FormatoNulo(rs.value(columnas[i]), 3));
 }
 
 void frmDatosEmpresa::AlCargar() {

@@ -34,6 +34,8 @@ class frmDatosEmpresa : public Mantenimiento {
     VarianteAlta Variante() const override { return kAltaAlGrabar; }
     QString ConsultaClave() const override;
     void MostrarRegistro(const Recordset& rs) override;
+    // The current company, chosen in another window, shares the row.
+    QStringList Columnas() const override;
     QString ComoVolverACargar() const override;
     bool ValidarCaja(int indice) override;
     QList<Requerido> Requeridos() const override;

@@ -213,6 +213,8 @@ class TstEmpleos : public QObject {
         QVERIFY(!e.v->texto(Empleos::kCodigo)->isEnabled());
         e.v->texto(Empleos::kNombre)->setText(nombre);
         e.v->texto(Empleos::kTotal)->setText(total);
+        // Back in a key box that still holds the row's key: leaving it loads nothing.
+        e.v->texto(Empleos::kAntiguedad)->setFocus();
         e.v->btnGrabar()->click();
         QCOMPARE(e.Mensajes().last(), mensaje);
         // A refused amount is told with the one icon of every amount refusal.
@@ -262,8 +264,8 @@ class TstEmpleos : public QObject {
         QCOMPARE(e.base.valor("SELECT emp_sueldo = " + guardado + " FROM Empleo").toInt(), 1);
     }
 
-    // A save or delete writes only the row loaded: a key part typed over and not left, or a key
-    // typed with no row ever loaded, is refused and both rows stay as they were.
+    // A save or delete writes only the row loaded: a key part typed over a total typed, and left,
+    // or a key typed with no row ever loaded, is refused and both rows stay as they were.
     void otraClaveEnPantalla_data() {
         QTest::addColumn<bool>("cargar");
         QTest::addColumn<bool>("eliminar");
@@ -296,7 +298,12 @@ class TstEmpleos : public QObject {
             e.v->texto(Empleos::kNombre)->setText("Capataz");
             e.v->texto(Empleos::kTotal)->setText("1000");
         }
+        if (cargar) {
+            e.v->texto(Empleos::kTotal)->setText("3333");
+            e.v->texto(Empleos::kCategoria)->setFocus();
+        }
         e.v->texto(Empleos::kCategoria)->setText("A");
+        if (cargar) QTest::keyClick(e.v->texto(Empleos::kCategoria), Qt::Key_Tab);
         msgbox_prueba::limpiar();
         msgbox_prueba::responder(vbYes);
         (eliminar ? e.v->btnEliminar() : e.v->btnGrabar())->click();

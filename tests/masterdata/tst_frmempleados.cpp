@@ -144,10 +144,18 @@ class TstFrmEmpleados : public QObject {
         QCOMPARE(w->texto(F::kSueldo)->text(), QString("1000,5"));
         QCOMPARE(w->texto(F::kNombreCategoria)->text(), QString("Administrativo"));
         QCOMPARE(w->texto(F::kAntiguedad)->text(), QString::number(anio().toInt() - 2015));
-        // No scale row for his years: the stored job stays.
+        // No scale row for his years: the stored job stays, also through every box passed
+        // without typing, and the row is saved with every column as it was.
         QCOMPARE(w->texto(F::kEmpleo)->text(), QString("10"));
         QVERIFY(w->Label3()->isHidden() && !w->CmbEgreso()->isEnabled());
-        clic(w->btnCancelar());
+        base.ejecutar("CREATE TABLE Antes AS SELECT * FROM Empleado");
+        for (int i = 0; i < 40 && QApplication::focusWidget() != w->btnGrabar(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        clic(w->btnGrabar());
+        QCOMPARE(mensajes(), QStringList{"Los datos se grabaron correctamente"});
+        QCOMPARE(base.valor("SELECT count(*) FROM (SELECT * FROM Empleado EXCEPT SELECT * FROM "
+                            "Antes)"),
+                 QVariant(0));
         dar(w, F::kCodigo, "2");
         QVERIFY(!w->Label3()->isHidden() && w->CmbEgreso()->isEnabled());
         QCOMPARE(w->CmbEgreso()->currentText(), QString("DESPIDO"));

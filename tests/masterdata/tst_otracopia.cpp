@@ -369,6 +369,13 @@ class TstOtraCopia : public QObject {
             << "antes"
             << "select count(*) from Empleado, Categoria where Ado_Categoria=Cat_Id"
             << "1";
+        // The current company is chosen in the firm's row: no column the window shows.
+        QTest::newRow("estudio y empresa elegida")
+            << "frmDatosEmpresa" << QStringList{} << QStringList{"4=4444-5555"}
+            << "update Empresa set emp_empresanro=2 where Emp_Id=0"
+            << "antes"
+            << "select Emp_Telefono, emp_empresanro from Empresa where Emp_Id=0"
+            << "4444-5555|2";
         QTest::newRow("préstamo y empleado borrado")
             << "frmPrestamos" << QStringList{"1"} << QStringList{"2=700"} << "delete from Empleado"
             << "antes"
