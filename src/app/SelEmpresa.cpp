@@ -157,9 +157,16 @@ void SelEmpresa::bnuevo_Click() {
         return;
     }
     const int fila = Grilla->Row();
-    bool esNumero = false;
-    const qint32 empresa = fila < 0 ? 0 : Grilla->TextoClave(fila, "Codigo").toInt(&esNumero);
-    if (!esNumero) {
+    const QString codigo = fila < 0 ? QString() : Grilla->TextoClave(fila, "Codigo");
+    const std::optional<qint32> empresa = Entero32(codigo);
+    if (!empresa && EsNumero(codigo)) {
+        MsgBox(MensajeClaveFueraDeRango(QStringLiteral("La empresa ") +
+                                            Grilla->TextoClave(fila, "Nombre"),
+                                        codigo),
+               vbExclamation, QStringLiteral("Mensaje"));
+        return;
+    }
+    if (!empresa) {
         // The list holds companies only: without one there is nothing to choose yet.
         MsgBox(QStringLiteral("No hay ninguna empresa para seleccionar. Las empresas se agregan "
                               "en \"Datos de Empresa\", del menú ZUL."),
@@ -168,13 +175,13 @@ void SelEmpresa::bnuevo_Click() {
     }
     try {
         Database::open(RutaBase).execute(
-            "update empresa set emp_empresanro= " + QString::number(empresa) + " where emp_id=0");
+            "update empresa set emp_empresanro= " + QString::number(*empresa) + " where emp_id=0");
     } catch (const DatabaseError& e) {
         // Not stored, so not chosen: the current company stays as it was.
         MsgBox(TextoError(e.numero(), e.descripcion()));
         return;
     }
-    IdEmpresa = empresa;
+    IdEmpresa = *empresa;
     MarcarEmpresaActual();
     if (QWidget* principal = VentanaPrincipal())
         principal->setWindowTitle(QStringLiteral("ZUL - Telvaro Declaración Jurada ") +

@@ -221,6 +221,12 @@ class TstSelEmpresa : public QObject {
         ventana.Grilla->setRow(0);
         QTest::mouseClick(ventana.bnuevo, Qt::LeftButton);
         QCOMPARE(IdEmpresa, 0);
+
+        // Nor a number beyond the program's keys: it is told, never cut to another company.
+        ventana.Grilla->setTextoClave(0, "Codigo", "2147483648");
+        QTest::mouseClick(ventana.bnuevo, Qt::LeftButton);
+        QCOMPARE(IdEmpresa, 0);
+        QVERIFY(msgbox_prueba::mostrados().constLast().texto.contains("2147483648, que el"));
     }
 };
 
