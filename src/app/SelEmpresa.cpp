@@ -160,9 +160,8 @@ void SelEmpresa::bnuevo_Click() {
     const QString codigo = fila < 0 ? QString() : Grilla->TextoClave(fila, "Codigo");
     const std::optional<qint32> empresa = Entero32(codigo);
     if (!empresa && EsNumero(codigo)) {
-        MsgBox(MensajeClaveFueraDeRango(QStringLiteral("La empresa ") +
-                                            Grilla->TextoClave(fila, "Nombre"),
-                                        codigo),
+        MsgBox(MensajeClaveFueraDeRango(
+                   QStringLiteral("La empresa ") + Grilla->TextoClave(fila, "Nombre"), codigo),
                vbExclamation, QStringLiteral("Mensaje"));
         return;
     }
