@@ -1008,6 +1008,9 @@ void frmDecJurada::Grilla2_KeyDown(int& keyCode, int shift) {
     (void)shift;
     const int filasAntes = Grilla2_->Rows();
     keyCode = TeclaGrilla(*Grilla2_, keyCode, QStringLiteral("codigo"));
+    // Esc goes back to the control before the list, as from the employees' list; Enter is the
+    // Right arrow by now.
+    TeclaEnter(Grilla2_, keyCode);
     if (Grilla2_->Rows() < filasAntes && ReponerEmpleados()) Calcular();
     if (keyCode == kF4 && Grilla2_->Row() > 0) {
         if (Grilla2_->ColKey(Grilla2_->Col()) == QStringLiteral("Codigo")) {

@@ -490,6 +490,11 @@ class TstDecJurada : public QObject {
         QTest::newRow("razón social, Enter") << "texto_0" << int(Qt::Key_Return) << "mskPeriodo";
         QTest::newRow("personal, Enter") << "Grilla" << int(Qt::Key_Return) << "Grilla2";
         QTest::newRow("personal, Esc") << "Grilla" << int(Qt::Key_Escape) << "texto_16";
+        QTest::newRow("bajas, Esc") << "Grilla2" << int(Qt::Key_Escape) << "Grilla";
+        QTest::newRow("celda de bajas, Esc") << "Grilla2_editor" << int(Qt::Key_Escape) << "Grilla";
+        QTest::newRow("celda de bajas, Tab") << "Grilla2_editor" << int(Qt::Key_Tab) << "btnGrabar";
+        QTest::newRow("celda de bajas, Shift+Tab")
+            << "Grilla2_editor" << int(Qt::Key_Backtab) << "Grilla";
         QTest::newRow("Salir, Tab") << "btnSalir" << int(Qt::Key_Tab) << "mskPeriodo";
         QTest::newRow("período, Shift+Tab") << "mskPeriodo" << int(Qt::Key_Backtab) << "btnSalir";
     }
@@ -504,7 +509,10 @@ class TstDecJurada : public QObject {
         // The window opens where the clerk starts typing.
         QCOMPARE(QApplication::focusWidget(), w->mskPeriodo());
         periodo(w, "05/2024");
+        // The leavers' list, as Tab brings the focus into it: into its first cell's editor.
+        if (desde.startsWith("Grilla2")) w->Grilla2()->setFocus(Qt::TabFocusReason);
         auto* inicio = w->findChild<QWidget*>(desde);
+        QVERIFY(inicio);
         inicio->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(inicio, Qt::Key(tecla));
         QApplication::processEvents();
