@@ -566,6 +566,13 @@ bool Grid::Editando() const {
     return state() == EditingState && editor_;
 }
 
+void Grid::TerminarEdicion() {
+    if (!Editando()) return;
+    QWidget* editor = editor_;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 int Grid::EditSelStart() const {
     if (!editor_) return 0;
     return editor_->hasSelectedText() ? editor_->selectionStart() : editor_->cursorPosition();
@@ -731,9 +738,7 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         // Up and Down end the edit and move to the row above or below, as from any cell.
         const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
         if (vertical && editor_) {
-            QWidget* editor = editor_;
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            TerminarEdicion();
             keyPressEvent(event);
             return;
         }
