@@ -27,6 +27,7 @@
 #include "declaration/GrabarDDJJ.h"
 #include "declaration/InformeDDJJ.h"
 #include "lookup/ModConsu.h"
+#include "masterdata/Mantenimiento.h"
 #include "masterdata/frmEmpleados.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
@@ -880,6 +881,11 @@ int FilasConCodigo(const Grid* grilla, qint64 codigo, int* ultima = nullptr) {
     return cuenta;
 }
 
+// A leaving date typed, or none yet.
+bool EgresoPosible(const QString& fecha) {
+    return fecha.isEmpty() || EsFecha(fecha);
+}
+
 }  // namespace
 
 bool frmDecJurada::BuscarGrilla2(qint64 codigo) {
@@ -1008,15 +1014,9 @@ void frmDecJurada::Grilla2_AfterEdit(int fila, int col) {
         // Whoever left the active grid without ending up among the leavers comes back.
         ReponerEmpleados();
     }
-    // An impossible date (31/02) is refused like any other that is not a date.
-    if (Grilla2_->ColKey(col) == QStringLiteral("FechaEgreso")) {
-        const QString fecha = Grilla2_->TextMatrix(fila, col);
-        if (!fecha.isEmpty() && !EsFecha(fecha)) {
-            MsgBox(QStringLiteral("La fecha de egreso ingresada no es válida"), 48, QString());
-            Grilla2_->setTextMatrix(fila, col, QString());
-            return;
-        }
-    }
+    // An impossible date (31/02) is refused like any other that is not a date, and stays to be
+    // mended.
+    if (Grilla2_->ColKey(col) == QStringLiteral("FechaEgreso") && !FechaEgresoPosible(fila)) return;
     Calcular();
     if (EsNumero(Grilla2_->TextoClave(fila, "codigo")) &&
         EsFecha(Grilla2_->TextoClave(fila, "FechaEgreso"))) {
@@ -1026,10 +1026,21 @@ void frmDecJurada::Grilla2_AfterEdit(int fila, int col) {
     }
 }
 
+bool frmDecJurada::FechaEgresoPosible(int fila) {
+    const int col = Grilla2_->ColIndex("FechaEgreso");
+    const QString fecha = Grilla2_->TextMatrix(fila, col);
+    if (EgresoPosible(fecha)) return true;
+    MsgBox(MensajeFechaNoValida(Grilla2_->TextMatrix(0, col), fecha), vbExclamation, QString());
+    return false;
+}
+
 void frmDecJurada::Grilla2_KeyDown(int& keyCode, int shift) {
     (void)shift;
     const int filasAntes = Grilla2_->Rows();
     keyCode = TeclaGrilla(*Grilla2_, keyCode, QStringLiteral("codigo"));
+    // Esc goes back to the control before the list, as from the employees' list; Enter is the
+    // Right arrow by now.
+    TeclaEnter(Grilla2_, keyCode);
     if (Grilla2_->Rows() < filasAntes && ReponerEmpleados()) Calcular();
     if (keyCode == kF4 && Grilla2_->Row() > 0) {
         if (Grilla2_->ColKey(Grilla2_->Col()) == QStringLiteral("Codigo")) {
@@ -1043,6 +1054,14 @@ void frmDecJurada::Grilla2_KeyDown(int& keyCode, int shift) {
 // ---- buttons ----
 
 void frmDecJurada::btnGrabar_Click() {
+    // A leaver's cell still being typed is read as typed; a date its own check has just refused
+    // is not refused twice.
+    if (Grilla2_->Editando()) {
+        const bool fecha = Grilla2_->ColKey(Grilla2_->Col()) == QStringLiteral("FechaEgreso");
+        const int fila = Grilla2_->Row();
+        Grilla2_->TerminarEdicion();
+        if (fecha && !EgresoPosible(Grilla2_->TextoClave(fila, "FechaEgreso"))) return;
+    }
     if (texto_[14]->text().isEmpty()) {
         MsgBox(QStringLiteral("Debe ingresar la fecha de vencimiento"), 64, QString());
         texto_[14]->setFocus();
@@ -1062,9 +1081,11 @@ void frmDecJurada::btnGrabar_Click() {
     for (int r = 1; r < Grilla2_->Rows(); ++r) {
         const QString codigo = Grilla2_->TextoClave(r, "codigo");
         if (codigo.isEmpty() || EsFecha(Grilla2_->TextoClave(r, "FechaEgreso"))) continue;
-        MsgBox(QStringLiteral("Debe ingresar la fecha de egreso del empleado %1 (%2)")
-                   .arg(codigo, Grilla2_->TextoClave(r, "Nombre")),
-               64, QString());
+        // A date that does not exist is told as such; none at all is asked for.
+        if (FechaEgresoPosible(r))
+            MsgBox(QStringLiteral("Debe ingresar la fecha de egreso del empleado %1 (%2)")
+                       .arg(codigo, Grilla2_->TextoClave(r, "Nombre")),
+                   64, QString());
         Grilla2_->setFocus();
         Grilla2_->Select(r, Grilla2_->ColIndex("FechaEgreso"));
         return;

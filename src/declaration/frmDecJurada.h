@@ -73,6 +73,8 @@ class frmDecJurada : public QWidget {
   private:
     void ArmarVentana();
     void BorrarGrilla(qint64 codigo);
+    // A leaver's leaving date that is empty or a date; one that does not exist is said so.
+    bool FechaEgresoPosible(int fila);
     // Employees taken off the active grid by a leaver's code go back when no leaver row holds
     // them any more.
     bool ReponerEmpleados();

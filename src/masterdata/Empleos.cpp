@@ -128,11 +128,11 @@ bool Empleos::ValidarCategoria() {
         if (rs.vacio()) {
             MsgBox(kNoExiste, vbInformation, QString());
             texto(kCategoria)->clear();
-            denom_->clear();
+            NombreAlLado(denom_, QString());
             texto(kCategoria)->setFocus();
             return false;
         }
-        denom_->setText(FormatoNulo(rs.value(QStringLiteral("Cat_Nombre")), 3));
+        NombreAlLado(denom_, FormatoNulo(rs.value(QStringLiteral("Cat_Nombre")), 3));
     } catch (const DatabaseError& e) {
         MostrarError(e);
         return false;
@@ -223,7 +223,7 @@ void Empleos::DespuesDeEliminar() {
 }
 
 void Empleos::Limpiar() {
-    denom_->clear();
+    NombreAlLado(denom_, QString());
     btnGrabar()->setEnabled(false);
     btnEliminar()->setEnabled(false);
 }

@@ -66,6 +66,15 @@ bool EsCajaFecha(const QString& tag) {
     return tipo == QLatin1String("4") || tipo == QLatin1String("8");
 }
 
+QString MensajeFechaNoValida(const QString& titulo, const QString& fecha) {
+    QString nombre = titulo;
+    if (nombre.endsWith(u':')) nombre.chop(1);
+    return QStringLiteral(
+               "La %1 ingresada (%2) no es una fecha válida. Escriba una fecha que "
+               "exista, en la forma día/mes/año.")
+        .arg(nombre, fecha.trimmed());
+}
+
 Mantenimiento::Mantenimiento(const QString& nombre, const QString& titulo,
                              const QList<CajaMantenimiento>& cajas, QWidget* parent)
     : QWidget(parent) {
@@ -445,12 +454,7 @@ void Mantenimiento::btnGrabar_Click() {
         if (!EsCajaFecha(caja->property("Tag").toString()) || caja->text().isEmpty() ||
             EsFecha(caja->text()))
             continue;
-        QString nombre = Label1_[i]->text();
-        if (nombre.endsWith(u':')) nombre.chop(1);
-        MsgBox(QStringLiteral("La %1 ingresada (%2) no es una fecha válida. Escriba una fecha que "
-                              "exista, en la forma día/mes/año.")
-                   .arg(nombre, caja->text().trimmed()),
-               vbExclamation, QString());
+        MsgBox(MensajeFechaNoValida(Label1_[i]->text(), caja->text()), vbExclamation, QString());
         caja->setFocus();
         return;
     }

@@ -96,6 +96,8 @@ struct Rechazo {
 int CajaClaveDe(const QList<CajaMantenimiento>& cajas);
 // Does the descriptor make a date box?
 bool EsCajaFecha(const QString& tag);
+// What is said of a date that does not exist, typed into the box or cell of that caption.
+QString MensajeFechaNoValida(const QString& titulo, const QString& fecha);
 
 class Mantenimiento : public QWidget {
     Q_OBJECT

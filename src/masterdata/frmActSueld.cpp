@@ -177,7 +177,7 @@ void frmActSueld::Denominar(int caja, const QString& sql, const QString& campo,
     try {
         Recordset rs = Database::open(RutaBase).openRecordset(sql);
         if (!rs.vacio()) {
-            denom_[caja]->setText(FormatoNulo(rs.value(campo), nuloTexto));
+            NombreAlLado(denom_[caja], FormatoNulo(rs.value(campo), nuloTexto));
             return;
         }
     } catch (const DatabaseError& e) {
@@ -287,7 +287,7 @@ std::optional<QString> frmActSueld::TituloGrabado() const {
 }
 
 void frmActSueld::Limpiar() {
-    for (QLabel* d : denom_) d->clear();
+    for (QLabel* d : denom_) NombreAlLado(d, QString());
     Eti_->clear();
 }
 

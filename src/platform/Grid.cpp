@@ -1,5 +1,6 @@
 #include "platform/Grid.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -50,6 +51,7 @@ class GridDelegado : public QStyledItemDelegate {
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
+        editor->setObjectName(grid_->objectName() + QStringLiteral("_editor"));
         editor->setFrame(false);
         if (auto* cab = grid_->horizontalHeaderItem(index.column())) {
             const QString mascara = cab->data(RolMascara).toString();
@@ -78,6 +80,19 @@ class GridDelegado : public QStyledItemDelegate {
                          [](QChar c) { return c.isLetterOrNumber(); }))
             texto.clear();
         model->setData(index, texto, Qt::EditRole);
+    }
+
+    // Esc abandons the edit, and is then the grid's own key for its handlers: a window may
+    // take it to move the focus back, as from the grid itself.
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const auto* tecla =
+            evento->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(evento) : nullptr;
+        if (!tecla || !tecla->matches(QKeySequence::Cancel))
+            return QStyledItemDelegate::eventFilter(objeto, evento);
+        QKeyEvent deLaGrilla(QEvent::KeyPress, tecla->key(), tecla->modifiers(), tecla->text());
+        QStyledItemDelegate::eventFilter(objeto, evento);
+        QCoreApplication::sendEvent(grid_, &deLaGrilla);
+        return true;
     }
 
     // A yes/no cell is a check box where the column's alignment puts it, and no text.
@@ -551,6 +566,13 @@ bool Grid::Editando() const {
     return state() == EditingState && editor_;
 }
 
+void Grid::TerminarEdicion() {
+    if (!Editando()) return;
+    QWidget* editor = editor_;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 int Grid::EditSelStart() const {
     if (!editor_) return 0;
     return editor_->hasSelectedText() ? editor_->selectionStart() : editor_->cursorPosition();
@@ -593,10 +615,12 @@ void Grid::commitData(QWidget* editor) {
 }
 
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    // Tab leaves the grid's editing to the handlers: the after-edit decides where to go next.
-    if (hint == QAbstractItemDelegate::EditNextItem ||
-        hint == QAbstractItemDelegate::EditPreviousItem)
-        hint = QAbstractItemDelegate::NoHint;
+    // Tab and Shift+Tab in the editor leave the grid, as from the grid itself: the editor is no
+    // stop of its own, and no other cell is opened for the after-edit to find.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem ||
+                     hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool adelante = hint == QAbstractItemDelegate::EditNextItem;
+    if (tab) hint = QAbstractItemDelegate::NoHint;
     const QPersistentModelIndex editada = editando_;
     const bool confirmado = confirmado_;
     editando_ = QPersistentModelIndex();
@@ -604,6 +628,8 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
     volviendoDelEditor_ = true;
     QTableWidget::closeEditor(editor, hint);
     volviendoDelEditor_ = false;
+    // The after-edit runs with the focus already where the clerk went.
+    if (tab && hasFocus()) focusNextPrevChild(adelante);
     if (confirmado && editada.isValid()) emit AfterEdit(editada.row() + fixed_, editada.column());
 }
 
@@ -712,9 +738,7 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         // Up and Down end the edit and move to the row above or below, as from any cell.
         const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
         if (vertical && editor_) {
-            QWidget* editor = editor_;
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            TerminarEdicion();
             keyPressEvent(event);
             return;
         }

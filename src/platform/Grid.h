@@ -85,6 +85,8 @@ class Grid : public QTableWidget {
     int EditSelLength() const;
     void setEditSelLength(int largo);
     bool Editando() const;  // a cell editor is open
+    // Ends the open edit as leaving the cell does: what was typed is kept, the after-edit runs.
+    void TerminarEdicion();
 
     // How a column shows its cells: left, centred, or "general" (numbers to the right, other
     // texts to the left); a yes/no column shows its "1" and "0" as check boxes.

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -244,6 +245,37 @@ void EnfocarParaEscribir(QWidget* control) {
 void InstalarCajaFija(QLineEdit* caja) {
     BotonPulsado::Vigilar();
     caja->installEventFilter(new FiltroCajaFija(caja));
+}
+
+namespace {
+
+constexpr char kNombreEntero[] = "NombreEntero";
+
+void AjustarNombre(QLabel* etiqueta) {
+    const QString nombre = etiqueta->property(kNombreEntero).toString();
+    const QString visto = etiqueta->fontMetrics().elidedText(nombre, Qt::ElideRight,
+                                                             etiqueta->contentsRect().width());
+    etiqueta->setText(visto);
+    etiqueta->setToolTip(visto == nombre ? QString() : nombre);
+}
+
+class FiltroNombre : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Resize || evento->type() == QEvent::FontChange)
+            AjustarNombre(static_cast<QLabel*>(objeto));
+        return false;
+    }
+};
+
+}  // namespace
+
+void NombreAlLado(QLabel* etiqueta, const QString& nombre) {
+    if (!etiqueta->property(kNombreEntero).isValid())
+        etiqueta->installEventFilter(new FiltroNombre(etiqueta));
+    etiqueta->setProperty(kNombreEntero, nombre);
+    AjustarNombre(etiqueta);
 }
 
 QWidget* VentanaPrincipal() {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -48,6 +49,9 @@ void EnterPulsaBotones(QWidget* ventana);
 // after the last character typed, which is where End goes (in a full box after the last
 // digit, so BackSpace takes it). The arrows move one place, from a selection's start.
 void InstalarCajaFija(QLineEdit* caja);
+// The name found for a code, in the label beside it: whole when it fits, else cut with "…"
+// where the label ends and whole in its tip; it follows the label's width. "" clears it.
+void NombreAlLado(QLabel* etiqueta, const QString& nombre);
 // Windows loaded now: the main window and every window open in it or beside it.
 int VentanasCargadas();
 // The loaded windows other than the main window (the widgets, not their MDI frames).

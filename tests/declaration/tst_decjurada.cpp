@@ -490,6 +490,11 @@ class TstDecJurada : public QObject {
         QTest::newRow("razón social, Enter") << "texto_0" << int(Qt::Key_Return) << "mskPeriodo";
         QTest::newRow("personal, Enter") << "Grilla" << int(Qt::Key_Return) << "Grilla2";
         QTest::newRow("personal, Esc") << "Grilla" << int(Qt::Key_Escape) << "texto_16";
+        QTest::newRow("bajas, Esc") << "Grilla2" << int(Qt::Key_Escape) << "Grilla";
+        QTest::newRow("celda de bajas, Esc") << "Grilla2_editor" << int(Qt::Key_Escape) << "Grilla";
+        QTest::newRow("celda de bajas, Tab") << "Grilla2_editor" << int(Qt::Key_Tab) << "btnGrabar";
+        QTest::newRow("celda de bajas, Shift+Tab")
+            << "Grilla2_editor" << int(Qt::Key_Backtab) << "Grilla";
         QTest::newRow("Salir, Tab") << "btnSalir" << int(Qt::Key_Tab) << "mskPeriodo";
         QTest::newRow("período, Shift+Tab") << "mskPeriodo" << int(Qt::Key_Backtab) << "btnSalir";
     }
@@ -504,7 +509,10 @@ class TstDecJurada : public QObject {
         // The window opens where the clerk starts typing.
         QCOMPARE(QApplication::focusWidget(), w->mskPeriodo());
         periodo(w, "05/2024");
+        // The leavers' list, as Tab brings the focus into it: into its first cell's editor.
+        if (desde.startsWith("Grilla2")) w->Grilla2()->setFocus(Qt::TabFocusReason);
         auto* inicio = w->findChild<QWidget*>(desde);
+        QVERIFY(inicio);
         inicio->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(inicio, Qt::Key(tecla));
         QApplication::processEvents();
@@ -774,23 +782,38 @@ class TstDecJurada : public QObject {
         delete w;
     }
 
+    // A leaving date that does not exist stays as typed and is told as such, on leaving the cell
+    // ("⏎") and by the save ("G", Alt+G, also straight from the cell); nothing is saved.
     void fechaDeEgresoImposibleSeRechaza_data() {
         QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("queda");
+        QTest::addColumn<int>("avisos");
         QTest::newRow("31 de febrero") << "31022027"
-                                       << "";
+                                       << "⏎"
+                                       << "31/02/2027" << 1;
         QTest::newRow("mes 13") << "45132027"
-                                << "";
+                                << "⏎"
+                                << "45/13/2027" << 1;
         QTest::newRow("28 de febrero") << "28022027"
-                                       << "28/02/2027";
+                                       << "⏎"
+                                       << "28/02/2027" << 0;
+        QTest::newRow("31 de noviembre y Grabar") << "31112026"
+                                                  << "⏎G"
+                                                  << "31/11/2026" << 2;
+        QTest::newRow("31 de noviembre, Grabar en la celda") << "31112026"
+                                                             << "G"
+                                                             << "31/11/2026" << 1;
     }
 
     void fechaDeEgresoImposibleSeRechaza() {
         QFETCH(QString, tecleado);
+        QFETCH(QString, teclas);
         QFETCH(QString, queda);
+        QFETCH(int, avisos);
         prueba::BaseDePrueba base;
         datos(base);
-        QPointer<frmDecJurada> w = abrirMayo();
+        QPointer<frmDecJurada> w = abrirParaGrabar("05/2024");
         Grid* g2 = w->Grilla2();
         g2->setTextoClave(2, "codigo", "8");
         w->Grilla2_AfterEdit(2, 0);
@@ -801,15 +824,22 @@ class TstDecJurada : public QObject {
         QVERIFY(g2->Editando());
         msgbox_prueba::limpiar();
         QTest::keyClicks(QApplication::focusWidget(), tecleado);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (const QChar t : teclas)
+            QTest::keyClick(QApplication::focusWidget(), t == u'G' ? Qt::Key_G : Qt::Key_Return,
+                            t == u'G' ? Qt::AltModifier : Qt::NoModifier);
         QApplication::processEvents();
+        // The shortcut's animated click.
+        QTRY_COMPARE(msgbox_prueba::mostrados().size(), avisos);
         QCOMPARE(g2->TextoClave(2, "FechaEgreso"), queda);
-        QCOMPARE(msgbox_prueba::mostrados().size(), queda.isEmpty() ? 1 : 0);
-        if (queda.isEmpty()) {
-            QCOMPARE(msgbox_prueba::mostrados()[0].texto,
-                     QString("La fecha de egreso ingresada no es válida"));
-            QCOMPARE(QPair(g2->Row(), g2->Col()), QPair(2, g2->ColIndex("FechaEgreso")));
+        for (const auto& m : msgbox_prueba::mostrados()) {
+            QCOMPARE(m.texto, "La Fecha Egreso ingresada (" + queda +
+                                  ") no es una fecha válida. Escriba una fecha que exista, en la "
+                                  "forma día/mes/año.");
+            QCOMPARE(m.estilo, int(vbExclamation));
         }
+        if (avisos > 0)
+            QCOMPARE(QPair(g2->Row(), g2->Col()), QPair(2, g2->ColIndex("FechaEgreso")));
+        QCOMPARE(base.valor("SELECT count(*) FROM DDJJ").toInt(), 3);
         delete w;
     }
 

@@ -88,7 +88,7 @@ void TextosMasLargosQueSusCajas(const prueba::BaseDePrueba& b) {
         "D''Alessandro, Ibáñez & Asociados Limitada'");
     b.ejecutar(
         "UPDATE Categoria SET Cat_Nombre='Maestranza, Servicios Generales y Atención al Público "
-        "de 2ª Categoría'");
+        "de 2ª Categoría - Convenio Colectivo de Trabajo 130/75 de Empleados de Comercio'");
     b.ejecutar(
         "UPDATE Empleo SET emp_nombre='Maestranza y Servicios Generales A - Convenio Colectivo "
         "de Trabajo 130/75, Sanidad Privada'");
@@ -200,7 +200,8 @@ class TstTextosVentanas : public QObject {
 
     // On this program's screen, and on the screens the clerks have, where every window shows
     // whole inside the main window besides. With stored texts longer than their boxes, each
-    // shows from its beginning, the box the focus went on to included.
+    // shows from its beginning, the box the focus went on to included, and a name longer than
+    // its label ends in "…".
     void ventana_data() {
         QTest::addColumn<int>("caso");
         QTest::addColumn<QSize>("pantalla");  // none: this program's screen
@@ -229,9 +230,10 @@ class TstTextosVentanas : public QObject {
         QWidget* w = Casos()[caso].abrir(*m);
         QVERIFY(w);
         QApplication::processEvents();
-        QStringList cortados = masLargos ? prueba::PrincipiosOcultos(w)
-                                         : prueba::TextosCortados(w) + prueba::GrillasAnchas(w) +
-                                               prueba::FueraDeLaVentana(w);
+        QStringList cortados = masLargos
+                                   ? prueba::PrincipiosOcultos(w) + prueba::EtiquetasCortadas(w)
+                                   : prueba::TextosCortados(w) + prueba::GrillasAnchas(w) +
+                                         prueba::FueraDeLaVentana(w);
         if (pantalla.isValid()) cortados << prueba::FueraDelArea(w);
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
     }

@@ -68,6 +68,14 @@ void Grilla(const Grid* g, QStringList& cortados) {
     if (g->rowHeight(0) < alto) cortados << Linea(g, "alto de fila", alto, g->rowHeight(0));
 }
 
+void Etiqueta(const QLabel* l, QStringList& cortados) {
+    const QRect r = l->contentsRect();
+    const QRect necesita = l->fontMetrics().boundingRect(
+        r, int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+    if (necesita.width() > r.width() || necesita.height() > r.height())
+        cortados << Linea(l, l->text(), necesita.width(), r.width());
+}
+
 // A closed list shows its current entry in its edit field; an editable one is a text box inside.
 void Combo(const QComboBox* c, QStringList& cortados) {
     if (c->isEditable() || c->currentText().isEmpty()) return;
@@ -248,16 +256,19 @@ bool EnPantalla(const QSize& pantalla) {
     return false;
 }
 
+QStringList EtiquetasCortadas(const QWidget* ventana) {
+    QStringList cortadas;
+    for (const QLabel* l : ventana->findChildren<QLabel*>())
+        if (l->isVisibleTo(ventana)) Etiqueta(l, cortadas);
+    return cortadas;
+}
+
 QStringList TextosCortados(const QWidget* ventana) {
     QStringList cortados;
     for (const QWidget* w : ventana->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(ventana)) continue;
         if (const auto* l = qobject_cast<const QLabel*>(w)) {
-            const QRect r = l->contentsRect();
-            const QRect necesita = l->fontMetrics().boundingRect(
-                r, int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
-            if (necesita.width() > r.width() || necesita.height() > r.height())
-                cortados << Linea(l, l->text(), necesita.width(), r.width());
+            Etiqueta(l, cortados);
         } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
             // A push button's size hint asks a minimum width of its own; its text needs less.
             const QStyle* st = b->style();

@@ -12,6 +12,9 @@ namespace zul::prueba {
 // One line per text that does not show whole ("Label1_3: 'Domicilio:' 52 > 48").
 QStringList TextosCortados(const QWidget* ventana);
 
+// The same for the labels alone: a name longer than its label must end in "…" where it is cut.
+QStringList EtiquetasCortadas(const QWidget* ventana);
+
 // One line per grid of the window whose columns run past what it shows, so that a row can only
 // be read with the scroll bar ("Grilla: columnas 452 > 318").
 QStringList GrillasAnchas(const QWidget* ventana);
