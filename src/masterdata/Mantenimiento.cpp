@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/Formato.h"
 #include "common/Globales.h"
@@ -43,6 +44,14 @@ const QString kSinCargar = QStringLiteral(
 const QString kOtraClave =
     QStringLiteral("El código en pantalla (o la empresa actual) no es el del registro cargado. ");
 
+// Nothing typed: an empty box, or a date box showing only its template.
+bool SinEscribir(const QLineEdit* caja) {
+    const QString t = caja->text();
+    if (EsCajaFecha(caja->property("Tag").toString()))
+        return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    return EsCajaImporte(caja->property("Tag").toString()) ? t.trimmed().isEmpty() : t.isEmpty();
+}
+
 QVariantList Fila(const Recordset& rs) {
     QVariantList fila;
     for (int i = 0; i < rs.fieldCount(); ++i) fila << rs.value(i);
@@ -60,6 +69,11 @@ int CajaClaveDe(const QList<CajaMantenimiento>& cajas) {
 bool EsCajaFecha(const QString& tag) {
     const QString tipo = ItemLista(tag, 2);
     return tipo == QLatin1String("4") || tipo == QLatin1String("8");
+}
+
+bool EsCajaImporte(const QString& tag) {
+    const QString tipo = ItemLista(tag, 2);
+    return tipo == QLatin1String("2") || tipo == QLatin1String("6");
 }
 
 Mantenimiento::Mantenimiento(const QString& nombre, const QString& titulo,
@@ -84,6 +98,7 @@ void Mantenimiento::Armar(const QString& titulo, const QList<CajaMantenimiento>&
     for (const CajaMantenimiento& c : cajas) mayor = std::max(mayor, c.indice);
     texto_.fill(nullptr, mayor + 1);
     Label1_.fill(nullptr, mayor + 1);
+    nombres_.fill(QStringLiteral("El importe"), mayor + 1);
     fila_.fill(-1, mayor + 1);
 
     rejilla_ = new QGridLayout;
@@ -121,6 +136,7 @@ void Mantenimiento::Armar(const QString& titulo, const QList<CajaMantenimiento>&
         etiqueta->setBuddy(caja);
         texto_[c.indice] = caja;
         Label1_[c.indice] = etiqueta;
+        if (!c.nombre.isEmpty()) nombres_[c.indice] = c.nombre;
         orden_ << c.indice;
         fila_[c.indice] = fila;
         if (alLado) {
@@ -283,6 +299,16 @@ void Mantenimiento::texto_KeyDown(int indice, int keyCode) {
 }
 
 bool Mantenimiento::texto_Validate(int indice) {
+    // An amount box shows the amount it reads as; a text that reads as none keeps the focus.
+    QLineEdit* caja = texto_[indice];
+    if (EsCajaImporte(caja->property("Tag").toString())) {
+        if (const std::optional<QString> mensaje = Ilegible(indice)) {
+            MsgBox(*mensaje, vbExclamation, QString());
+            return false;
+        }
+        const QString leido = ImporteLeido(caja->text());
+        if (leido != caja->text()) caja->setText(leido);
+    }
     return ValidarCaja(indice);
 }
 
@@ -396,30 +422,43 @@ bool Mantenimiento::AlNoExistir() {
     return false;
 }
 
+std::optional<QString> Mantenimiento::Ilegible(int indice) const {
+    const QLineEdit* caja = texto(indice);
+    if (!caja || SinEscribir(caja)) return std::nullopt;
+    const QString tag = caja->property("Tag").toString();
+    if (EsCajaImporte(tag) && !TextoImporte(caja->text()))
+        return MensajeNoEsImporte(nombres_[indice]);
+    if (!EsCajaFecha(tag) || EsFecha(caja->text())) return std::nullopt;
+    QString nombre = Label1_[indice]->text();
+    if (nombre.endsWith(u':')) nombre.chop(1);
+    return QStringLiteral(
+               "La %1 ingresada (%2) no es una fecha válida. Escriba una fecha que "
+               "exista, en la forma día/mes/año.")
+        .arg(nombre, caja->text().trimmed());
+}
+
+bool Mantenimiento::AvisarIlegible(int indice) {
+    const std::optional<QString> mensaje = Ilegible(indice);
+    if (!mensaje) return false;
+    MsgBox(*mensaje, vbExclamation, QString());
+    texto_[indice]->setFocus();
+    return true;
+}
+
 void Mantenimiento::btnGrabar_Click() {
     for (const Requerido& r : Requeridos()) {
         QLineEdit* caja = texto(r.caja);
-        const QString t = caja ? caja->text() : QString();
-        if (r.valido ? r.valido(t) : !t.isEmpty()) continue;
+        // A date or an amount that was typed and does not read is told as such, never as missing.
+        if (AvisarIlegible(r.caja)) return;
+        if (r.valido ? r.valido(caja ? caja->text() : QString()) : caja && !SinEscribir(caja))
+            continue;
         MsgBox(r.mensaje, r.rechazo ? vbExclamation : vbInformation, QString());
         if (caja) caja->setFocus();
         return;
     }
-    // A date that does not exist is refused, never saved as no date.
-    for (int i : orden_) {
-        QLineEdit* caja = texto_[i];
-        if (!EsCajaFecha(caja->property("Tag").toString()) || caja->text().isEmpty() ||
-            EsFecha(caja->text()))
-            continue;
-        QString nombre = Label1_[i]->text();
-        if (nombre.endsWith(u':')) nombre.chop(1);
-        MsgBox(QStringLiteral("La %1 ingresada (%2) no es una fecha válida. Escriba una fecha que "
-                              "exista, en la forma día/mes/año.")
-                   .arg(nombre, caja->text().trimmed()),
-               vbExclamation, QString());
-        caja->setFocus();
-        return;
-    }
+    // Nor is one saved as none where nothing is required.
+    for (int i : orden_)
+        if (AvisarIlegible(i)) return;
     if (!PuedeGrabar()) return;
     const bool grabado = Escribir([this](Database& db) -> std::optional<Rechazo> {
         if (std::optional<Rechazo> r = ComprobarAlGrabar(db)) return r;

@@ -17,7 +17,7 @@ const QList<CajaMantenimiento> kCajas = {
     {frmPrestamos::kEmpleado, QStringLiteral("Empleado:"), QString(), 1200,
      kCajaParteClave | kCajaNumero},
     {frmPrestamos::kNombre, QString(), QString(), 7500, kCajaMuestra | kCajaAlLado},
-    {frmPrestamos::kImporte, QStringLiteral("Importe:"), QString(), 2000},
+    {frmPrestamos::kImporte, QStringLiteral("Importe:"), QStringLiteral(",6"), 2000},
     {frmPrestamos::kCuotas, QStringLiteral("Cant.Cuotas:"), QString(), 800},
     {frmPrestamos::kFecha, QStringLiteral("Fecha:"), QStringLiteral(",8"), 1500},
     {frmPrestamos::kVencimiento1, QStringLiteral("Fecha 1º Vencimiento:"), QStringLiteral(",8"),
@@ -55,7 +55,6 @@ bool frmPrestamos::ValidarCaja(int indice) {
         ValidarEmpleado();
         return true;
     }
-    if (indice == kImporte) texto(kImporte)->setText(ImporteLeido(texto(kImporte)->text()));
     return Mantenimiento::ValidarCaja(indice);
 }
 
