@@ -134,6 +134,11 @@ void frmPrestamos::MostrarNombre(const QString& nombre) {
 
 QList<Requerido> frmPrestamos::Requeridos() const {
     const auto esFecha = [](const QString& t) { return EsFecha(t); };
+    // Checked after the count and the date: both read.
+    const auto ultimaATiempo = [this](const QString& t) {
+        const int cuotas = *CantidadCuotas(texto(kCuotas)->text());
+        return LeerFecha(t)->addMonths(cuotas - 1) <= QDate(9999, 12, 31);
+    };
     return {
         {kEmpleado, QStringLiteral("Debe ingresar el empleado")},
         ImporteEnRango(kImporte),
@@ -143,6 +148,10 @@ QList<Requerido> frmPrestamos::Requeridos() const {
          [](const QString& t) { return CantidadCuotas(t).has_value(); }},
         {kFecha, QStringLiteral("Debe ingresar la fecha"), esFecha},
         {kVencimiento1, QStringLiteral("Debe ingresar la fecha del primer vencimiento"), esFecha},
+        {kVencimiento1,
+         QStringLiteral("Las cuotas vencerían después del 31/12/9999, la última fecha que se puede "
+                        "grabar: revise la cantidad de cuotas o la fecha del primer vencimiento."),
+         ultimaATiempo, true},
     };
 }
 

@@ -139,6 +139,10 @@ class TstFrmPrestamos : public QObject {
                                        << "La Fecha ingresada (31/02/2025) no es una fecha "
                                           "válida. Escriba una fecha que exista, en la forma "
                                           "día/mes/año.";
+        QTest::newRow("cuotas después de 9999")
+            << 4 << "15129999"
+            << "Las cuotas vencerían después del 31/12/9999, la última fecha que se puede "
+               "grabar: revise la cantidad de cuotas o la fecha del primer vencimiento.";
         QTest::newRow("sin vencimiento") << 4 << ""
                                          << "Debe ingresar la fecha del primer vencimiento";
     }
