@@ -114,6 +114,10 @@ QString MensajeImporteNegativo(const QString& que) {
     return que + QStringLiteral(" no puede ser negativo: ingrese 0 o un importe mayor");
 }
 
+QString MensajeNoEsImporte(const QString& que) {
+    return que + QStringLiteral(" no es un importe: escríbalo con cifras, como 1234,50 o 1.234,50");
+}
+
 QString ImporteLeido(const QString& texto) {
     const std::optional<Moneda> m = Moneda::desdeImporte(texto);
     return m ? m->texto() : texto;

@@ -66,6 +66,8 @@ enum class CajaImporte { Importe, Porcentaje };
 QString MensajeImporteExcedido(CajaImporte caja = CajaImporte::Importe);
 // `que` names the salary ("El sueldo"): a salary is never below zero.
 QString MensajeImporteNegativo(const QString& que);
+// A money box's text that reads as no amount; `que` names the box ("La cuota societaria").
+QString MensajeNoEsImporte(const QString& que);
 // The typing limit of a money box: room for every amount it takes whole, grouped and signed.
 constexpr int kLargoImporte = 30;
 // What a money box shows once left: the amount it reads as, in the program's notation; a text

@@ -70,9 +70,8 @@ std::optional<Moneda> ImporteDeCaja(const QLineEdit* caja) {
 
 QString RechazoDeCaja(const QLineEdit* caja, int indice) {
     if (!ImporteCabe(caja->text())) return MensajeImporteExcedido();
-    return (indice == 16 ? QStringLiteral("La cuota societaria")
-                         : QStringLiteral("El tope de aportes")) +
-           QStringLiteral(" no es un importe: escríbalo con cifras, como 1234,50 o 1.234,50");
+    return MensajeNoEsImporte(indice == 16 ? QStringLiteral("La cuota societaria")
+                                           : QStringLiteral("El tope de aportes"));
 }
 
 // Active employees.

@@ -45,7 +45,7 @@ Empleos::Empleos(QWidget* parent)
            {kNombre, QStringLiteral("Categoría General"), QStringLiteral("1,3"), 6000, kCajaDato,
             kLargos[kNombre]},
            {kTotal, QStringLiteral("Total $"), QStringLiteral("1,6"), 1800, kCajaDato,
-            kLargos[kTotal]}},
+            kLargos[kTotal], QStringLiteral("El total")}},
           parent) {
     // This window calls its captions lblLabels.
     for (int i = kCodigo; i <= kTotal; ++i)
@@ -111,7 +111,6 @@ std::optional<ConsultaCaja> Empleos::ConsultaDe(int caja) const {
 }
 
 bool Empleos::ValidarCaja(int indice) {
-    if (indice == kTotal) texto(kTotal)->setText(ImporteLeido(Texto(kTotal)));
     if (indice == kCategoria) return ValidarCategoria();
     if (indice == kAntiguedad) return ValidarAntiguedad();
     return true;
@@ -199,8 +198,7 @@ QList<Requerido> Empleos::Requeridos() const {
             {kCategoria, QStringLiteral("Debe ingresar la categoría")},
             {kAntiguedad, kFaltaAntiguedad, EsEntero},
             {kNombre, QStringLiteral("Debe ingresar el nombre")},
-            {kTotal, QStringLiteral("Debe ingresar el total"),
-             [](const QString& t) { return TextoImporte(t).has_value(); }},
+            {kTotal, QStringLiteral("Debe ingresar el total")},
             ImporteEnRango(kTotal),
             ImporteNoNegativo(kTotal, QStringLiteral("El total"))};
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/Formato.h"
 #include "common/Globales.h"
@@ -43,6 +44,14 @@ const QString kSinCargar = QStringLiteral(
 const QString kOtraClave =
     QStringLiteral("El código en pantalla (o la empresa actual) no es el del registro cargado. ");
 
+// Nothing typed: an empty box, or a date box showing only its template.
+bool SinEscribir(const QLineEdit* caja) {
+    const QString t = caja->text();
+    if (EsCajaFecha(caja->property("Tag").toString()))
+        return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    return EsCajaImporte(caja->property("Tag").toString()) ? t.trimmed().isEmpty() : t.isEmpty();
+}
+
 // The row's values in `columnas`, or all of them.
 QVariantList Fila(const Recordset& rs, const QStringList& columnas) {
     QVariantList fila;
@@ -75,6 +84,11 @@ QString MensajeFechaNoValida(const QString& titulo, const QString& fecha) {
         .arg(nombre, fecha.trimmed());
 }
 
+bool EsCajaImporte(const QString& tag) {
+    const QString tipo = ItemLista(tag, 2);
+    return tipo == QLatin1String("2") || tipo == QLatin1String("6");
+}
+
 Mantenimiento::Mantenimiento(const QString& nombre, const QString& titulo,
                              const QList<CajaMantenimiento>& cajas, QWidget* parent)
     : QWidget(parent) {
@@ -97,6 +111,7 @@ void Mantenimiento::Armar(const QString& titulo, const QList<CajaMantenimiento>&
     for (const CajaMantenimiento& c : cajas) mayor = std::max(mayor, c.indice);
     texto_.fill(nullptr, mayor + 1);
     Label1_.fill(nullptr, mayor + 1);
+    nombres_.fill(QStringLiteral("El importe"), mayor + 1);
     fila_.fill(-1, mayor + 1);
 
     rejilla_ = new QGridLayout;
@@ -134,6 +149,7 @@ void Mantenimiento::Armar(const QString& titulo, const QList<CajaMantenimiento>&
         etiqueta->setBuddy(caja);
         texto_[c.indice] = caja;
         Label1_[c.indice] = etiqueta;
+        if (!c.nombre.isEmpty()) nombres_[c.indice] = c.nombre;
         orden_ << c.indice;
         fila_[c.indice] = fila;
         if (alLado) {
@@ -296,15 +312,25 @@ void Mantenimiento::texto_KeyDown(int indice, int keyCode) {
 }
 
 bool Mantenimiento::texto_Validate(int indice) {
+    // An amount box shows the amount it reads as; a text that reads as none keeps the focus.
+    QLineEdit* caja = texto_[indice];
+    if (EsCajaImporte(caja->property("Tag").toString())) {
+        if (const std::optional<QString> mensaje = Ilegible(indice)) {
+            MsgBox(*mensaje, vbExclamation, QString());
+            return false;
+        }
+        const QString leido = ImporteLeido(caja->text());
+        if (leido != caja->text()) caja->setText(leido);
+    }
     // A box of a stored record left as loaded, or as its check last accepted it, is not checked
     // again: a check may empty or rewrite what the clerk did not touch (a job the scale lacks
     // for this year's seniority). A part of the key counts as left alone while the whole key on
     // screen is the one loaded.
     const bool igual = EnClave(indice) ? ConsultaClave() == claveCargada_
-                                       : texto_[indice]->text() == aceptado_.value(indice);
+                                       : caja->text() == aceptado_.value(indice);
     if (!aceptado_.isEmpty() && igual) return true;
     if (!ValidarCaja(indice)) return false;
-    if (!aceptado_.isEmpty()) aceptado_[indice] = texto_[indice]->text();
+    if (!aceptado_.isEmpty()) aceptado_[indice] = caja->text();
     return true;
 }
 
@@ -439,25 +465,38 @@ bool Mantenimiento::AlNoExistir() {
     return false;
 }
 
+std::optional<QString> Mantenimiento::Ilegible(int indice) const {
+    const QLineEdit* caja = texto(indice);
+    if (!caja || SinEscribir(caja)) return std::nullopt;
+    const QString tag = caja->property("Tag").toString();
+    if (EsCajaImporte(tag) && !TextoImporte(caja->text()))
+        return MensajeNoEsImporte(nombres_[indice]);
+    if (!EsCajaFecha(tag) || EsFecha(caja->text())) return std::nullopt;
+    return MensajeFechaNoValida(Label1_[indice]->text(), caja->text());
+}
+
+bool Mantenimiento::AvisarIlegible(int indice) {
+    const std::optional<QString> mensaje = Ilegible(indice);
+    if (!mensaje) return false;
+    MsgBox(*mensaje, vbExclamation, QString());
+    texto_[indice]->setFocus();
+    return true;
+}
+
 void Mantenimiento::btnGrabar_Click() {
     for (const Requerido& r : Requeridos()) {
         QLineEdit* caja = texto(r.caja);
-        const QString t = caja ? caja->text() : QString();
-        if (r.valido ? r.valido(t) : !t.isEmpty()) continue;
+        // A date or an amount that was typed and does not read is told as such, never as missing.
+        if (AvisarIlegible(r.caja)) return;
+        if (r.valido ? r.valido(caja ? caja->text() : QString()) : caja && !SinEscribir(caja))
+            continue;
         MsgBox(r.mensaje, r.rechazo ? vbExclamation : vbInformation, QString());
         if (caja) caja->setFocus();
         return;
     }
-    // A date that does not exist is refused, never saved as no date.
-    for (int i : orden_) {
-        QLineEdit* caja = texto_[i];
-        if (!EsCajaFecha(caja->property("Tag").toString()) || caja->text().isEmpty() ||
-            EsFecha(caja->text()))
-            continue;
-        MsgBox(MensajeFechaNoValida(Label1_[i]->text(), caja->text()), vbExclamation, QString());
-        caja->setFocus();
-        return;
-    }
+    // Nor is one saved as none where nothing is required.
+    for (int i : orden_)
+        if (AvisarIlegible(i)) return;
     if (!PuedeGrabar()) return;
     const bool grabado = Escribir([this](Database& db) -> std::optional<Rechazo> {
         if (std::optional<Rechazo> r = ComprobarAlGrabar(db)) return r;

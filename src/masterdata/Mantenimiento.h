@@ -46,10 +46,12 @@ enum OpcionCaja {
 struct CajaMantenimiento {
     int indice;
     QString etiqueta;
-    QString tag;  // field descriptor: item 2 "4" or "8" makes a date box
+    QString tag;  // field descriptor: item 2 "4" or "8" makes a date box, "2" or "6" an amount box
     int ancho;    // twips
     int opciones = kCajaDato;
     int largo = 0;  // input limit; 0 = none
+    // What an amount box's messages call it ("El sueldo"); "El importe" when not given.
+    QString nombre = {};
 };
 
 // A box's F2 lookup: the query, its search field, caption, column captions joined by "/",
@@ -98,6 +100,8 @@ int CajaClaveDe(const QList<CajaMantenimiento>& cajas);
 bool EsCajaFecha(const QString& tag);
 // What is said of a date that does not exist, typed into the box or cell of that caption.
 QString MensajeFechaNoValida(const QString& titulo, const QString& fecha);
+// Does it make an amount box (read as every money box reads, shown as read once left)?
+bool EsCajaImporte(const QString& tag);
 
 class Mantenimiento : public QWidget {
     Q_OBJECT
@@ -222,13 +226,18 @@ class Mantenimiento : public QWidget {
     // loaded; a refusal it answers rolls back. True when it was committed; otherwise the user
     // was told why.
     bool Escribir(const std::function<std::optional<Rechazo>(Database&)>& escribir);
+    // A date or amount box holding text that reads as no date or no amount: its message.
+    std::optional<QString> Ilegible(int indice) const;
+    // Ilegible told, with the focus on its box: the save stops there.
+    bool AvisarIlegible(int indice);
     // Says what happened and how to load the record again.
     Rechazo Recargar(const QString& que) const;
     void Rechazar(const Rechazo& r);
 
     QVector<QLineEdit*> texto_;
     QVector<QLabel*> Label1_;
-    QVector<int> orden_;  // box indices in tab order
+    QVector<QString> nombres_;  // what messages call each amount box
+    QVector<int> orden_;        // box indices in tab order
     QList<QWidget*> propios_;
     QGridLayout* rejilla_ = nullptr;
     QVector<QHBoxLayout*> junto_;  // per row, what stands beside the box

@@ -22,12 +22,6 @@ namespace {
 
 const QString kTagDecimal = QStringLiteral("1,6");
 
-// Kinds "2" and "6" of a box's descriptor: a decimal box.
-bool EsCajaDecimal(const QString& tag) {
-    const QString tipo = ItemLista(tag, 2);
-    return tipo == QLatin1String("2") || tipo == QLatin1String("6");
-}
-
 // Codes and years are whole numbers: a text like "5x" or "2,5" would filter on nothing, and
 // the update would reach rows the user did not choose.
 bool EsEntero(const QString& texto) {
@@ -38,18 +32,18 @@ bool EsEntero(const QString& texto) {
 }  // namespace
 
 frmActSueld::frmActSueld(QWidget* parent)
-    : Mantenimiento(
-          QStringLiteral("frmActSueld"), QStringLiteral("Actualización de Sueldos"),
-          {{kCodigo, QStringLiteral("Código"), QStringLiteral("0,5,1,EMPLEOS,0"), 1200,
-            kCajaClave | kCajaNumero, 10},
-           {kCategoria, QStringLiteral("Categoría"), QStringLiteral("0,3,1,CATEMPLEOS,1"), 900,
-            kCajaParteClave, 4},
-           {kAntiguedad, QStringLiteral("Antiguedad"), QStringLiteral("0,5,,,,1"), 900, kCajaDato,
-            15},
-           {kImporte, QStringLiteral("Importe"), kTagDecimal, 1800, kCajaDato, kLargoImporte},
-           {kPorcentaje, QStringLiteral("Porcentaje"), kTagDecimal, 1800, kCajaDato,
-            kLargoImporte}},
-          parent) {
+    : Mantenimiento(QStringLiteral("frmActSueld"), QStringLiteral("Actualización de Sueldos"),
+                    {{kCodigo, QStringLiteral("Código"), QStringLiteral("0,5,1,EMPLEOS,0"), 1200,
+                      kCajaClave | kCajaNumero, 10},
+                     {kCategoria, QStringLiteral("Categoría"), QStringLiteral("0,3,1,CATEMPLEOS,1"),
+                      900, kCajaParteClave, 4},
+                     {kAntiguedad, QStringLiteral("Antiguedad"), QStringLiteral("0,5,,,,1"), 900,
+                      kCajaDato, 15},
+                     {kImporte, QStringLiteral("Importe"), kTagDecimal, 1800, kCajaDato,
+                      kLargoImporte, QStringLiteral("El importe")},
+                     {kPorcentaje, QStringLiteral("Porcentaje"), kTagDecimal, 1800, kCajaDato,
+                      kLargoImporte, QStringLiteral("El porcentaje")}},
+                    parent) {
     // Room for a long job or category name and a salary in the millions.
     const int anchoNombre = Twips(6000);
     for (int i : {kCodigo, kCategoria}) {
@@ -123,7 +117,6 @@ void frmActSueld::texto_GotFocus(int) {
 void frmActSueld::texto_LostFocus(int indice) {
     QLineEdit* caja = texto(indice);
     if (caja->text().isEmpty()) return;
-    if (EsCajaDecimal(caja->property("Tag").toString())) caja->setText(ImporteLeido(caja->text()));
     if (indice == kAntiguedad && EsNumero(texto(kCodigo)->text()) &&
         !texto(kCategoria)->text().isEmpty() && EsNumero(caja->text()))
         MostrarSueldo();
@@ -196,21 +189,14 @@ QList<Requerido> frmActSueld::Requeridos() const {
     return {{kCodigo, QStringLiteral("Debe ingresar el código"), EsEntero},
             {kAntiguedad,
              QStringLiteral("La antigüedad debe ser un número entero de años, o quedar vacía"),
-             [](const QString& t) { return t.isEmpty() || EsEntero(t); }}};
+             [](const QString& t) { return t.isEmpty() || EsEntero(t); }},
+            ImporteEnRango(kImporte),
+            ImporteEnRango(kPorcentaje, CajaImporte::Porcentaje)};
 }
 
 bool frmActSueld::UnCriterio() {
+    // What was typed in either box reads as an amount held whole, or the save stopped before.
     const QString ingrese = QStringLiteral("Ingrese un importe o porcentaje");
-    for (int i : {kImporte, kPorcentaje}) {
-        const QString t = texto(i)->text();
-        if (t.trimmed().isEmpty() || Moneda::desdeImporte(t)) continue;
-        // What was typed is no amount: never taken as none, nor as a nearby one.
-        const CajaImporte clase = i == kPorcentaje ? CajaImporte::Porcentaje : CajaImporte::Importe;
-        MsgBox(ImporteCabe(t) ? ingrese : MensajeImporteExcedido(clase), vbExclamation,
-               QStringLiteral("Atención"));
-        texto(i)->setFocus();
-        return false;
-    }
     const bool importe = Moneda::desdeImporte(texto(kImporte)->text()).has_value();
     const bool porcentaje = Moneda::desdeImporte(texto(kPorcentaje)->text()).has_value();
     if (!importe && !porcentaje) {

@@ -25,6 +25,7 @@ constexpr int kPuntosBaja = 12;
 constexpr int kLargoObservaciones = 100;
 constexpr int kHorasJornada = 8;
 const QString kSueldoSugerido = QStringLiteral("Sueldo sugerido: ");
+const QString kTagImporte = QStringLiteral(",6");
 
 QString Bandera(bool marcada) {
     return marcada ? QStringLiteral("1") : QStringLiteral("0");
@@ -43,11 +44,14 @@ QList<CajaMantenimiento> Cajas() {
         {F::kFechaNac, QStringLiteral("Fecha Nacimiento:"), QStringLiteral(",8"), 1350},
         {F::kCuil, QStringLiteral("CUIL:"), QString(), 1800},
         {F::kFechaIng, QStringLiteral("Fecha Ingreso:"), QStringLiteral(",8"), 1350},
-        {F::kSueldo, QStringLiteral("Sueldo:"), QString(), 1800},
+        {F::kSueldo, QStringLiteral("Sueldo:"), kTagImporte, 1800, kCajaDato, 0,
+         QStringLiteral("El sueldo")},
         {F::kAntiguedad, QStringLiteral("Antiguedad:"), QString(), 600, kCajaMuestra},
         {F::kHoras, QStringLiteral("Cant. Horas:"), QString(), 600},
-        {F::kRemunera, QStringLiteral("Remunerativo:"), QString(), 1800},
-        {F::kNoRemunera, QStringLiteral("No Remunerativo:"), QString(), 1800},
+        {F::kRemunera, QStringLiteral("Remunerativo:"), kTagImporte, 1800, kCajaDato, 0,
+         QStringLiteral("El importe remunerativo")},
+        {F::kNoRemunera, QStringLiteral("No Remunerativo:"), kTagImporte, 1800, kCajaDato, 0,
+         QStringLiteral("El importe no remunerativo")},
         {F::kCategoria, QStringLiteral("Categoría Empleo:"), QString(), 900},
         {F::kNombreCategoria, QString(), QString(), 8700, kCajaMuestra | kCajaAlLado},
         {F::kEmpleo, QStringLiteral("Categoría General:"), QString(), 900, kCajaNumero},
@@ -272,11 +276,10 @@ void frmEmpleados::CalcularAntiguedad() {
 }
 
 void frmEmpleados::ValidarSueldo() {
-    const std::optional<QString> limpio = TextoImporte(Texto(kSueldo));
-    if (!limpio) return;
-    texto(kSueldo)->setText(*limpio);
-    if (Texto(kCategoria).isEmpty() || !EsNumero(Texto(kEmpleo)) || !EsNumero(Texto(kAntiguedad)) ||
-        !EsNumero(Texto(kHoras)))
+    // The box shows the amount read already; one it does not hold suggests nothing.
+    const std::optional<Moneda> sueldo = Monto(Texto(kSueldo));
+    if (!sueldo || Texto(kCategoria).isEmpty() || !EsNumero(Texto(kEmpleo)) ||
+        !EsNumero(Texto(kAntiguedad)) || !EsNumero(Texto(kHoras)))
         return;
     Recordset rs = Database::open(RutaBase).openRecordset(
         ConsultaSueldoEmpleo(Texto(kCategoria), Texto(kAntiguedad), Texto(kEmpleo)));
@@ -286,7 +289,7 @@ void frmEmpleados::ValidarSueldo() {
         Moneda::desdeDouble(LeerNumero(FormatoNulo(rs.value(QStringLiteral("emp_sueldo")), 1)));
     const Moneda sugerido =
         Moneda::desdeDouble(escala.aDouble() / kHorasJornada * LeerNumero(Texto(kHoras)));
-    if (const std::optional<Moneda> sueldo = Monto(*limpio); sueldo && *sueldo < sugerido)
+    if (*sueldo < sugerido)
         MsgBox(QStringLiteral("El Sueldos es menor al sugerido!!"), vbExclamation,
                QStringLiteral("Mensaje"));
 }
@@ -327,10 +330,8 @@ void frmEmpleados::ValidarEgreso() {
 bool frmEmpleados::ValidarReparto() {
     // An empty part is none; a part that is no amount stays as typed, for the save to refuse.
     for (int i : {kRemunera, kNoRemunera})
-        if (Texto(i).trimmed().isEmpty())
-            texto(i)->setText(QStringLiteral("0"));
-        else if (const std::optional<QString> limpio = TextoImporte(Texto(i)))
-            texto(i)->setText(*limpio);
+        texto(i)->setText(Texto(i).trimmed().isEmpty() ? QStringLiteral("0")
+                                                       : ImporteLeido(Texto(i)));
     // Without three amounts there is nothing to compare yet; the save asks for them.
     const std::optional<Moneda> sueldo = Monto(Texto(kSueldo));
     const std::optional<Moneda> remunera = Monto(Texto(kRemunera));
@@ -344,22 +345,16 @@ bool frmEmpleados::ValidarReparto() {
 }
 
 QList<Requerido> frmEmpleados::Requeridos() const {
-    const auto esImporte = [](const QString& t) { return TextoImporte(t).has_value(); };
-    const auto vacioOImporte = [](const QString& t) {
-        return t.trimmed().isEmpty() || TextoImporte(t).has_value();
-    };
     return {
         {kNombre, QStringLiteral("Debe ingresar el apellido y nombres")},
         {kFechaNac, QStringLiteral("Debe ingresar la fecha de nacimiento")},
         {kCuil, QStringLiteral("Debe ingresar el número de C.U.I.L.")},
         {kFechaIng, QStringLiteral("Debe ingresar la fecha de ingreso")},
-        {kSueldo, QStringLiteral("Debe ingresar el sueldo"), esImporte},
+        {kSueldo, QStringLiteral("Debe ingresar el sueldo")},
         ImporteEnRango(kSueldo),
         ImporteNoNegativo(kSueldo, QStringLiteral("El sueldo")),
-        {kRemunera, QStringLiteral("Debe ingresar el importe remunerativo"), vacioOImporte},
         ImporteEnRango(kRemunera),
         ImporteNoNegativo(kRemunera, QStringLiteral("El importe remunerativo")),
-        {kNoRemunera, QStringLiteral("Debe ingresar el importe no remunerativo"), vacioOImporte},
         ImporteEnRango(kNoRemunera),
         ImporteNoNegativo(kNoRemunera, QStringLiteral("El importe no remunerativo")),
         {kCategoria, QStringLiteral("Debe seleccionar una categoría")},

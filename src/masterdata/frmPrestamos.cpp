@@ -17,7 +17,7 @@ const QList<CajaMantenimiento> kCajas = {
     {frmPrestamos::kEmpleado, QStringLiteral("Empleado:"), QString(), 1200,
      kCajaParteClave | kCajaNumero},
     {frmPrestamos::kNombre, QString(), QString(), 7500, kCajaMuestra | kCajaAlLado},
-    {frmPrestamos::kImporte, QStringLiteral("Importe:"), QString(), 2000},
+    {frmPrestamos::kImporte, QStringLiteral("Importe:"), QStringLiteral(",6"), 2000},
     {frmPrestamos::kCuotas, QStringLiteral("Cant.Cuotas:"), QString(), 800},
     {frmPrestamos::kFecha, QStringLiteral("Fecha:"), QStringLiteral(",8"), 1500},
     {frmPrestamos::kVencimiento1, QStringLiteral("Fecha 1º Vencimiento:"), QStringLiteral(",8"),
@@ -55,7 +55,6 @@ bool frmPrestamos::ValidarCaja(int indice) {
         ValidarEmpleado();
         return true;
     }
-    if (indice == kImporte) texto(kImporte)->setText(ImporteLeido(texto(kImporte)->text()));
     return Mantenimiento::ValidarCaja(indice);
 }
 
@@ -135,6 +134,11 @@ void frmPrestamos::MostrarNombre(const QString& nombre) {
 
 QList<Requerido> frmPrestamos::Requeridos() const {
     const auto esFecha = [](const QString& t) { return EsFecha(t); };
+    // Checked after the count and the date: both read.
+    const auto ultimaATiempo = [this](const QString& t) {
+        const int cuotas = *CantidadCuotas(texto(kCuotas)->text());
+        return LeerFecha(t)->addMonths(cuotas - 1) <= QDate(9999, 12, 31);
+    };
     return {
         {kEmpleado, QStringLiteral("Debe ingresar el empleado")},
         ImporteEnRango(kImporte),
@@ -144,6 +148,10 @@ QList<Requerido> frmPrestamos::Requeridos() const {
          [](const QString& t) { return CantidadCuotas(t).has_value(); }},
         {kFecha, QStringLiteral("Debe ingresar la fecha"), esFecha},
         {kVencimiento1, QStringLiteral("Debe ingresar la fecha del primer vencimiento"), esFecha},
+        {kVencimiento1,
+         QStringLiteral("Las cuotas vencerían después del 31/12/9999, la última fecha que se puede "
+                        "grabar: revise la cantidad de cuotas o la fecha del primer vencimiento."),
+         ultimaATiempo, true},
     };
 }
 

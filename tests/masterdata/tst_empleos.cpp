@@ -16,6 +16,8 @@ namespace {
 
 const QString kExcedido =
     QStringLiteral("El importe admite hasta 4 decimales y no puede superar 99.999.999.999,9999");
+const QString kNoEsImporte =
+    QStringLiteral("El total no es un importe: escríbalo con cifras, como 1234,50 o 1.234,50");
 
 struct Escena {
     prueba::BaseDePrueba base;
@@ -172,9 +174,7 @@ class TstEmpleos : public QObject {
                                    << "Debe ingresar el total"
                                    << "Peón de Patio";
         QTest::newRow("total que no es número") << "x"
-                                                << "mil"
-                                                << "Debe ingresar el total"
-                                                << "Peón de Patio";
+                                                << "mil" << kNoEsImporte << "Peón de Patio";
         QTest::newRow("graba") << "Capataz D'Ávila"
                                << "2345678,75"
                                << "Los datos se grabaron correctamente"
@@ -185,9 +185,7 @@ class TstEmpleos : public QObject {
                                                  << "Los datos se grabaron correctamente"
                                                  << "Capataz D'Ávila";
         QTest::newRow("total con dos comas") << "x"
-                                             << "12,345,678"
-                                             << "Debe ingresar el total"
-                                             << "Peón de Patio";
+                                             << "12,345,678" << kNoEsImporte << "Peón de Patio";
         QTest::newRow("total con cinco decimales")
             << "x"
             << "2345678,75001" << kExcedido << "Peón de Patio";
@@ -218,7 +216,8 @@ class TstEmpleos : public QObject {
         e.v->btnGrabar()->click();
         QCOMPARE(e.Mensajes().last(), mensaje);
         // A refused amount is told with the one icon of every amount refusal.
-        if (mensaje == kExcedido || mensaje.contains(QStringLiteral("negativo")))
+        if (mensaje == kExcedido || mensaje == kNoEsImporte ||
+            mensaje.contains(QStringLiteral("negativo")))
             QCOMPARE(msgbox_prueba::mostrados().last().estilo, int(vbExclamation));
         QCOMPARE(e.base.valor("SELECT emp_nombre FROM Empleo").toString(), guardado);
         const double sueldo = e.base.valor("SELECT emp_sueldo FROM Empleo").toDouble();

@@ -167,7 +167,10 @@ class TstEmpresas : public QObject {
                                        << "20-12345678-6";
         QTest::newRow("fecha en blanco") << int(F::kFechaInicio) << "" << kFecha << "28022020";
         QTest::newRow("fecha imposible")
-            << int(F::kFechaInicio) << "31022020" << kFecha << "29022020";
+            << int(F::kFechaInicio) << "31022020"
+            << "La Fec. Inicio Act. ingresada (31/02/2020) no es una fecha válida. Escriba una "
+               "fecha que exista, en la forma día/mes/año."
+            << "29022020";
     }
     void requeridos() {
         QFETCH(int, caja);
@@ -182,6 +185,8 @@ class TstEmpresas : public QObject {
         if (valor.isEmpty()) QTest::keyClick(w->texto(caja), Qt::Key_Delete);
         Clic(w->btnGrabar());
         QCOMPARE(Mostrados(), QStringList{mensaje});
+        if (mensaje.contains("no es una fecha"))
+            QCOMPARE(msgbox_prueba::mostrados()[0].estilo, int(vbExclamation));
         QCOMPARE(QApplication::focusWidget(), w->texto(caja));
         QCOMPARE(Filas(b), 1);
         msgbox_prueba::limpiar();

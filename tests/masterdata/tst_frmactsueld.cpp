@@ -16,6 +16,8 @@ using namespace zul;
 
 namespace {
 
+const QString kNoEsImporte =
+    QStringLiteral(" no es un importe: escríbalo con cifras, como 1234,50 o 1.234,50");
 const QString kAntes =
     QStringLiteral("5A10:1500000.5|5A20:2000000.0|5B10:1800000.0|6A10:1000000.0");
 
@@ -39,12 +41,12 @@ struct Escena {
             .toString();
     }
     QLineEdit* caja(int i) { return ventana.texto(i); }
-    // Types into the box that has the focus and moves on with Enter.
+    // Types into the box that has the focus and moves on with Enter; false when it keeps it.
     bool Escribir(int i, const QString& t) {
         if (!QTest::qWaitFor([&] { return caja(i)->hasFocus(); })) return false;
         QTest::keyClicks(caja(i), t);
         QTest::keyClick(caja(i), Qt::Key_Return);
-        return QTest::qWaitFor([&] { return !caja(i)->hasFocus(); });
+        return QTest::qWaitFor([&] { return !caja(i)->hasFocus(); }, 1000);
     }
     QString Mensaje() const {
         const auto m = msgbox_prueba::mostrados();
@@ -111,8 +113,8 @@ void TstFrmActSueld::actualizar_data() {
     QTest::newRow("importe a la argentina")
         << QStringList{"5", "A", "10", "1.234,50", ""} << false << fin
         << "5A10:1501235.0|5A20:2000000.0|5B10:1800000.0|6A10:1000000.0";
-    QTest::newRow("importe que no es numero") << QStringList{"5", "", "", "abc", ""} << false
-                                              << "Ingrese un importe o porcentaje" << kAntes;
+    QTest::newRow("importe que no es numero")
+        << QStringList{"5", "", "", "abc", ""} << false << "El importe" + kNoEsImporte << kAntes;
     // Salaries beyond what the scale gives back whole are refused, all of them or none.
     QTest::newRow("porcentaje de treinta cifras")
         << QStringList{"5", "", "", "", "999999999999999999999999999999"} << false
@@ -151,7 +153,8 @@ void TstFrmActSueld::actualizar() {
     QFETCH(QString, mensaje);
     QFETCH(QString, sueldos);
     Escena e;
-    for (int i = 0; i < cajas.size(); ++i) QVERIFY(e.Escribir(i, cajas[i]));
+    for (int i = 0; i < cajas.size(); ++i)
+        if (!e.Escribir(i, cajas[i])) break;  // kept the focus: the button is pressed from there
     if (f3)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     else
@@ -159,7 +162,7 @@ void TstFrmActSueld::actualizar() {
     QCOMPARE(e.Mensaje(), mensaje);
     QCOMPARE(e.Sueldos(), sueldos);
     // An amount refused is told as every window tells it.
-    if (mensaje.contains(QStringLiteral("admite")))
+    if (mensaje.contains(QStringLiteral("admite")) || mensaje.endsWith(kNoEsImporte))
         QCOMPARE(msgbox_prueba::mostrados().last().estilo, int(vbExclamation));
     if (mensaje != QStringLiteral("Proceso Finalizado")) return;
     QCOMPARE(msgbox_prueba::mostrados().last().estilo, int(vbExclamation));
@@ -173,33 +176,53 @@ void TstFrmActSueld::actualizar() {
 void TstFrmActSueld::cajasDecimales_data() {
     QTest::addColumn<QString>("tipeado");
     QTest::addColumn<QString>("queda");
+    QTest::addColumn<bool>("importe");  // false: told as no amount, the focus stays
     QTest::newRow("punto decimal") << "12.5"
-                                   << "12,5";
+                                   << "12,5" << true;
     QTest::newRow("a la argentina") << "1.234,50"
-                                    << "1234,5";
+                                    << "1234,5" << true;
     QTest::newRow("punto ante tres cifras") << "0.125"
-                                            << "0,125";
-    // What is no amount stays as typed, for the update to refuse.
+                                            << "0,125" << true;
+    // What is no amount stays as typed, to be mended.
     QTest::newRow("segundo punto") << "1.000.5"
-                                   << "1.000.5";
+                                   << "1.000.5" << false;
     QTest::newRow("coma") << "2500000,75"
-                          << "2500000,75";
+                          << "2500000,75" << true;
     QTest::newRow("no es numero") << "abc"
-                                  << "abc";
+                                  << "abc" << false;
     QTest::newRow("vacia") << ""
-                           << "";
+                           << "" << true;
 }
 
 void TstFrmActSueld::cajasDecimales() {
     QFETCH(QString, tipeado);
     QFETCH(QString, queda);
+    QFETCH(bool, importe);
     Escena e;
-    e.caja(frmActSueld::kImporte)->setFocus();
-    QVERIFY(e.Escribir(frmActSueld::kImporte, tipeado));
-    QCOMPARE(e.caja(frmActSueld::kImporte)->text(), queda);
-    QVERIFY(e.Escribir(frmActSueld::kPorcentaje, tipeado));
-    QCOMPARE(e.caja(frmActSueld::kPorcentaje)->text(), queda);
-    QVERIFY(msgbox_prueba::mostrados().isEmpty());
+    for (int i : {frmActSueld::kImporte, frmActSueld::kPorcentaje}) {
+        e.caja(i)->setFocus();
+        QCOMPARE(e.Escribir(i, tipeado), importe);
+        QCOMPARE(e.caja(i)->text(), queda);
+        QCOMPARE(e.Mensaje(), importe
+                                  ? QString()
+                                  : (i == frmActSueld::kImporte ? "El importe" : "El porcentaje") +
+                                        kNoEsImporte);
+        if (!importe) QCOMPARE(msgbox_prueba::mostrados().last().estilo, int(vbExclamation));
+        msgbox_prueba::limpiar();
+        e.caja(i)->clear();
+    }
+    // Alt+G straight from the box: the box shows what it read before the update says a word.
+    e.caja(frmActSueld::kCodigo)->setText("6");
+    QLineEdit* caja = e.caja(frmActSueld::kImporte);
+    caja->setFocus();
+    QTest::keyClicks(caja, tipeado);
+    QString visto = caja->text();
+    QObject::connect(caja, &QLineEdit::textChanged, caja, [&] {
+        if (msgbox_prueba::mostrados().isEmpty()) visto = caja->text();
+    });
+    QTest::keyClick(caja, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(!msgbox_prueba::mostrados().isEmpty());
+    QCOMPARE(visto, queda);
 }
 
 void TstFrmActSueld::nombresYSueldoActual() {

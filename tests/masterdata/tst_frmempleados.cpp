@@ -190,9 +190,10 @@ class TstFrmEmpleados : public QObject {
         fila("peso menos", hoy, "399", "399", "", aviso);
         fila("justo", hoy, "400", "400", "", "");
         fila("anio pasado sugiere 440", antes, "439.99", "439,99", "", aviso);
-        fila("partes iguales", hoy, "1.000,00", "1000,00", "600,5/399.5", "");
+        fila("partes iguales", hoy, "1.000,00", "1000", "600,5/399.5", "");
         fila("partes mayores", hoy, "999.99", "999,99", "600/400", mayor);
-        fila("no es numero", hoy, "mil", "mil", "600/400", "");
+        fila("no es numero", hoy, "mil", "mil", "",
+             "El sueldo no es un importe: escríbalo con cifras, como 1234,50 o 1.234,50");
         fila("punto decimal ante tres cifras", hoy, "1.234", "1,234", "", aviso);
     }
     void chequeosDelSueldo() {
@@ -216,8 +217,10 @@ class TstFrmEmpleados : public QObject {
             dar(w, F::kNoRemunera, partes.section('/', 1));
         }
         QCOMPARE(mensajes(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
-        // Only the parts keep the focus; the suggestion is a warning.
+        // Only the parts and a salary that reads as none keep the focus; the suggestion is a
+        // warning.
         QCOMPARE(QApplication::focusWidget() == w->texto(F::kNoRemunera), mensaje.startsWith("La"));
+        QCOMPARE(QApplication::focusWidget() == w->texto(F::kSueldo), mensaje.contains("importe"));
         delete w;
     }
 
@@ -290,16 +293,18 @@ class TstFrmEmpleados : public QObject {
                                     << "Debe ingresar el apellido y nombres";
         QTest::newRow("sin ingreso") << int(F::kFechaIng) << ""
                                      << "Debe ingresar la fecha de ingreso";
+        const QString noEsImporte =
+            " no es un importe: escríbalo con cifras, como 1234,50 o 1.234,50";
         QTest::newRow("sueldo no numero") << int(F::kSueldo) << "mucho"
-                                          << "Debe ingresar el sueldo";
+                                          << "El sueldo" + noEsImporte;
         // Amounts are stored as typed, or refused.
         QTest::newRow("sueldo con dos comas") << int(F::kSueldo) << "12,345,678"
-                                              << "Debe ingresar el sueldo";
+                                              << "El sueldo" + noEsImporte;
         QTest::newRow("sueldo con cinco decimales")
             << int(F::kSueldo) << "1234,56789"
             << "El importe admite hasta 4 decimales y no puede superar 99.999.999.999,9999";
         QTest::newRow("remunerativo con dos comas") << int(F::kRemunera) << "1,2,3"
-                                                    << "Debe ingresar el importe remunerativo";
+                                                    << "El importe remunerativo" + noEsImporte;
         // A date that does not exist, typed whole or in part, is refused naming its box.
         QTest::newRow("nacimiento imposible")
             << int(F::kFechaNac) << "31021980"
@@ -340,8 +345,9 @@ class TstFrmEmpleados : public QObject {
         const QStringList m = mensajes();
         QCOMPARE(m.size(), 1);
         QVERIFY(m[0].startsWith(mensaje));
-        // A refused amount is told with the one icon of every amount refusal.
-        if (mensaje.contains("negativo") || mensaje.contains("admite"))
+        // A refused amount or date is told with the one icon of every refusal.
+        if (mensaje.contains("negativo") || mensaje.contains("admite") ||
+            mensaje.contains("no es un"))
             QCOMPARE(mostrados[0].estilo, int(vbExclamation));
         QCOMPARE(w->texto(F::kCodigo)->text(), QString("3"));
         QCOMPARE(w->texto(F::kCuil)->text(), QString("27-12345678-0"));

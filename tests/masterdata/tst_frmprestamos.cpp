@@ -126,17 +126,23 @@ class TstFrmPrestamos : public QObject {
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("empleado ajeno") << 0 << "9"
                                         << "Debe ingresar el empleado";
-        QTest::newRow("importe en letras") << 1 << "mil"
-                                           << "Debe ingresar el importe";
-        QTest::newRow("importe con dos comas") << 1 << "12,345,678"
-                                               << "Debe ingresar el importe";
+        const QString noEsImporte =
+            "El importe no es un importe: escríbalo con cifras, como 1234,50 o 1.234,50";
+        QTest::newRow("importe en letras") << 1 << "mil" << noEsImporte;
+        QTest::newRow("importe con dos comas") << 1 << "12,345,678" << noEsImporte;
         QTest::newRow("importe de cien mil millones")
             << 1 << "100.000.000.000"
             << "El importe admite hasta 4 decimales y no puede superar 99.999.999.999,9999";
         QTest::newRow("media cuota") << 2 << "2,5"
                                      << "Debe ingresar la cantidad de cuotas";
         QTest::newRow("31 de febrero") << 3 << "31022025"
-                                       << "Debe ingresar la fecha";
+                                       << "La Fecha ingresada (31/02/2025) no es una fecha "
+                                          "válida. Escriba una fecha que exista, en la forma "
+                                          "día/mes/año.";
+        QTest::newRow("cuotas después de 9999")
+            << 4 << "15129999"
+            << "Las cuotas vencerían después del 31/12/9999, la última fecha que se puede "
+               "grabar: revise la cantidad de cuotas o la fecha del primer vencimiento.";
         QTest::newRow("sin vencimiento") << 4 << ""
                                          << "Debe ingresar la fecha del primer vencimiento";
     }
@@ -151,8 +157,8 @@ class TstFrmPrestamos : public QObject {
         pantalla[caja] = valor;
         nuevo(w, pantalla);
         QCOMPARE(ultimoMensaje(), mensaje);
-        // An amount refused is told with the one icon of every amount refusal.
-        if (mensaje.contains("admite"))
+        // What was typed and is refused is told with the exclamation.
+        if (!mensaje.startsWith("Debe"))
             QCOMPARE(msgbox_prueba::mostrados().last().estilo, int(vbExclamation));
         QVERIFY(w->texto(Caja::kEmpleado + caja)->hasFocus());
         QVERIFY(!w->texto(Caja::kNumero)->isEnabled());  // still the new loan

@@ -199,7 +199,8 @@ class TstMantenimiento : public QObject {
     }
 
     // Required fields are checked in order; the first missing one is told (style 64, empty
-    // title) and gets the focus; nothing is written.
+    // title), a date that does not exist in its own words (style 48), and gets the focus;
+    // nothing is written.
     void requeridos_data() {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("fecha");
@@ -213,7 +214,10 @@ class TstMantenimiento : public QObject {
                                    << "Debe ingresar la fecha" << int(Cosas::kFecha);
         QTest::newRow("fecha imposible") << "x"
                                          << "31/02/2024"
-                                         << "Debe ingresar la fecha" << int(Cosas::kFecha);
+                                         << "La Fecha ingresada (31/02/2024) no es una "
+                                            "fecha válida. Escriba una fecha que exista, en "
+                                            "la forma día/mes/año."
+                                         << int(Cosas::kFecha);
     }
     void requeridos() {
         QFETCH(QString, nombre);
@@ -228,7 +232,7 @@ class TstMantenimiento : public QObject {
         const auto m = msgbox_prueba::mostrados();
         QCOMPARE(m.size(), 1);
         QCOMPARE(m[0].texto, mensaje);
-        QCOMPARE(m[0].estilo, int(vbInformation));
+        QCOMPARE(m[0].estilo, int(mensaje.startsWith("Debe") ? vbInformation : vbExclamation));
         QCOMPARE(m[0].titulo, QString());
         QTRY_COMPARE(e.Foco(), e.v.texto(caja));
         QCOMPARE(int(e.v.Modo), 2);
