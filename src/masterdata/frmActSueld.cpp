@@ -40,7 +40,7 @@ frmActSueld::frmActSueld(QWidget* parent)
                      {kAntiguedad, QStringLiteral("Antiguedad"), QStringLiteral("0,5,,,,1"), 900,
                       kCajaDato, 15},
                      {kImporte, QStringLiteral("Importe"), kTagDecimal, 1800, kCajaDato,
-                      kLargoImporte, QStringLiteral("El importe")},
+                      kLargoImporte, QStringLiteral("El importe de la actualización")},
                      {kPorcentaje, QStringLiteral("Porcentaje"), kTagDecimal, 1800, kCajaDato,
                       kLargoImporte, QStringLiteral("El porcentaje")}},
                     parent) {

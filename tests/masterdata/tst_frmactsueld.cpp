@@ -114,7 +114,8 @@ void TstFrmActSueld::actualizar_data() {
         << QStringList{"5", "A", "10", "1.234,50", ""} << false << fin
         << "5A10:1501235.0|5A20:2000000.0|5B10:1800000.0|6A10:1000000.0";
     QTest::newRow("importe que no es numero")
-        << QStringList{"5", "", "", "abc", ""} << false << "El importe" + kNoEsImporte << kAntes;
+        << QStringList{"5", "", "", "abc", ""} << false
+        << "El importe de la actualización" + kNoEsImporte << kAntes;
     // Salaries beyond what the scale gives back whole are refused, all of them or none.
     QTest::newRow("porcentaje de treinta cifras")
         << QStringList{"5", "", "", "", "999999999999999999999999999999"} << false
@@ -205,7 +206,8 @@ void TstFrmActSueld::cajasDecimales() {
         QCOMPARE(e.caja(i)->text(), queda);
         QCOMPARE(e.Mensaje(), importe
                                   ? QString()
-                                  : (i == frmActSueld::kImporte ? "El importe" : "El porcentaje") +
+                                  : (i == frmActSueld::kImporte ? "El importe de la actualización"
+                                                                : "El porcentaje") +
                                         kNoEsImporte);
         if (!importe) QCOMPARE(msgbox_prueba::mostrados().last().estilo, int(vbExclamation));
         msgbox_prueba::limpiar();

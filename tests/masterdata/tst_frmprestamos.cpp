@@ -127,7 +127,8 @@ class TstFrmPrestamos : public QObject {
         QTest::newRow("empleado ajeno") << 0 << "9"
                                         << "Debe ingresar el empleado";
         const QString noEsImporte =
-            "El importe no es un importe: escríbalo con cifras, como 1234,50 o 1.234,50";
+            "El importe del préstamo no es un importe: escríbalo con cifras, como 1234,50 o "
+            "1.234,50";
         QTest::newRow("importe en letras") << 1 << "mil" << noEsImporte;
         QTest::newRow("importe con dos comas") << 1 << "12,345,678" << noEsImporte;
         QTest::newRow("importe de cien mil millones")
