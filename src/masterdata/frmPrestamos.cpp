@@ -12,6 +12,12 @@
 namespace zul {
 namespace {
 
+// A box's number as the program's keys are; -1, which names no record, for any other text
+// (a stored number beyond them included), never a number cut to another record's.
+qint64 NumeroDe(const QLineEdit* caja) {
+    return Entero32(caja->text()).value_or(-1);
+}
+
 const QList<CajaMantenimiento> kCajas = {
     {frmPrestamos::kNumero, QStringLiteral("Número:"), QString(), 1200, kCajaClave | kCajaNumero},
     {frmPrestamos::kEmpleado, QStringLiteral("Empleado:"), QString(), 1200,
@@ -92,8 +98,7 @@ void frmPrestamos::AplicarBloqueo() {
     }
     try {
         Database& db = Database::open(RutaBase);
-        Bloquear(PrestamoDeclarado(db, static_cast<qint64>(LeerNumero(texto(kEmpleado)->text())),
-                                   *vencimiento, IdEmpresa));
+        Bloquear(PrestamoDeclarado(db, NumeroDe(texto(kEmpleado)), *vencimiento, IdEmpresa));
     } catch (const DatabaseError& e) {
         // Unchecked, the loan is only shown: a declared month is never rewritten by mistake.
         Bloquear(true);
@@ -157,7 +162,7 @@ QList<Requerido> frmPrestamos::Requeridos() const {
 }
 
 qint64 frmPrestamos::Numero() const {
-    return static_cast<qint64>(LeerNumero(texto(kNumero)->text()));
+    return NumeroDe(texto(kNumero));
 }
 
 std::optional<Rechazo> frmPrestamos::ComprobarAlGrabar(Database& db) {
@@ -177,8 +182,7 @@ std::optional<Rechazo> frmPrestamos::MesDeclarado(Database& db) {
     if (Modo != 1) return std::nullopt;
     if (std::optional<Rechazo> r = RechazoPorDependientes(db)) return r;
     const QDate vencimiento = *LeerFecha(texto(kVencimiento1)->text());
-    if (!PrestamoDeclarado(db, static_cast<qint64>(LeerNumero(texto(kEmpleado)->text())),
-                           vencimiento, IdEmpresa))
+    if (!PrestamoDeclarado(db, NumeroDe(texto(kEmpleado)), vencimiento, IdEmpresa))
         return std::nullopt;
     return Rechazo{QStringLiteral("Una declaración jurada grabada incluye al empleado ") +
                        texto(kEmpleado)->text() +
@@ -195,7 +199,7 @@ bool frmPrestamos::Grabar(Database& db) {
     // instalments alike.
     Prestamo p;
     p.numero = Modo == 1 ? Numero() : 0;
-    p.empleado = static_cast<qint64>(LeerNumero(texto(kEmpleado)->text()));
+    p.empleado = NumeroDe(texto(kEmpleado));
     p.importe = *ImportePrestamo(texto(kImporte)->text());
     p.cuotas = *CantidadCuotas(texto(kCuotas)->text());
     p.fecha = *LeerFecha(texto(kFecha)->text());
