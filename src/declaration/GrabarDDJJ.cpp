@@ -110,10 +110,10 @@ std::optional<Negativa> CambiosDesdeLaCarga(Database& db, const DDJJEnPantalla& 
         egresos << b.egresoLeido;
     }
     if (listados.isEmpty()) return std::nullopt;
+    // The company's whole staff in one read: cheaper than a statement naming thousands of codes.
     Recordset rs = db.openRecordset(
         QStringLiteral("select ado_id, Ado_FechaEgreso from empleado where ado_idempresa=") +
-        empresa + QStringLiteral(" and ado_id in (") + listados.join(QLatin1Char(',')) +
-        QLatin1Char(')'));
+        empresa);
     QHash<double, QString> estan;
     for (; !rs.eof(); rs.moveNext())
         estan.insert(LeerNumero(rs.value(0)), FormatoNulo(rs.value(1), 4));
