@@ -340,6 +340,12 @@ QVector<QString> Mantenimiento::Textos() const {
     return t;
 }
 
+bool Mantenimiento::OtraClaveEscrita() const {
+    for (int i : orden_)
+        if (EnClave(i) && texto_[i]->text() != cargado_.value(i)) return true;
+    return false;
+}
+
 bool Mantenimiento::HayCambios() const {
     for (int i : orden_)
         if (!EnClave(i) && texto_[i]->text() != cargado_.value(i)) return true;
@@ -404,6 +410,14 @@ bool Mantenimiento::ValidarClave() {
 std::optional<Rechazo> Mantenimiento::ClaveCambiada() const {
     if (ConsultaClave() == claveCargada_) return std::nullopt;
     if (claveCargada_.isEmpty()) return Rechazo{kSinCargar + kSinCambios};
+    // Cancelar and a new search would throw away what the clerk typed over the record loaded;
+    // typing its key back keeps it (not so when the current company is what changed).
+    if (HayCambios() && OtraClaveEscrita())
+        return Rechazo{
+            kOtraClave +
+            QStringLiteral("Vuelva a escribir el código del registro cargado para seguir "
+                           "con él, o presione Cancelar para descartar lo modificado.") +
+            kSinCambios};
     return Recargar(kOtraClave);
 }
 

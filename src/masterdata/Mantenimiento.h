@@ -218,6 +218,8 @@ class Mantenimiento : public QWidget {
     QVector<QString> Textos() const;
     // A box other than the key's differs from what the record showed when it was loaded.
     bool HayCambios() const;
+    // A key box holds other than what the record showed when it was loaded.
+    bool OtraClaveEscrita() const;
     // A key on screen other than the one looked up, or none looked up.
     std::optional<Rechazo> ClaveCambiada() const;
     // The row loaded, read again inside the write's transaction: gone or changed since.

@@ -270,8 +270,9 @@ class TstEmpleos : public QObject {
         QTest::addColumn<bool>("eliminar");
         QTest::addColumn<QString>("mensaje");
         const QString otra = QStringLiteral(
-            "El código en pantalla (o la empresa actual) no es el del registro cargado. Presione "
-            "Cancelar y vuelva a buscarlo. No se realizó ningún cambio.");
+            "El código en pantalla (o la empresa actual) no es el del registro cargado. Vuelva a "
+            "escribir el código del registro cargado para seguir con él, o presione Cancelar para "
+            "descartar lo modificado. No se realizó ningún cambio.");
         QTest::newRow("grabar otra categoría") << true << false << otra;
         QTest::newRow("eliminar otra categoría") << true << true << otra;
         QTest::newRow("grabar sin cargar")
