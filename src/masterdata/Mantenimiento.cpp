@@ -340,6 +340,13 @@ QVector<QString> Mantenimiento::Textos() const {
     return t;
 }
 
+void Mantenimiento::OlvidarCargado() {
+    claveCargada_.clear();
+    filaCargada_.reset();
+    cargado_.clear();
+    aceptado_.clear();
+}
+
 bool Mantenimiento::OtraClaveEscrita() const {
     for (int i : orden_)
         if (EnClave(i) && texto_[i]->text() != cargado_.value(i)) return true;
@@ -366,10 +373,7 @@ bool Mantenimiento::ValidarClave() {
     // The record on screen stays: its own key loads nothing, so the save stores what was typed;
     // another key typed over unsaved edits does not load over them, and the save refuses it.
     if (!claveCargada_.isEmpty() && (sql == claveCargada_ || HayCambios())) return true;
-    claveCargada_.clear();
-    filaCargada_.reset();
-    cargado_.clear();
-    aceptado_.clear();
+    OlvidarCargado();
     bool existe = false;
     try {
         Database& db = Database::open(RutaBase);
@@ -566,10 +570,7 @@ void Mantenimiento::btnCancelar_Click() {
     }
     Modo = 0;
     registro_ = false;
-    claveCargada_.clear();
-    filaCargada_.reset();
-    cargado_.clear();
-    aceptado_.clear();
+    OlvidarCargado();
     Limpiar();
     const int primera = clave_ >= 0 ? clave_ : (orden_.isEmpty() ? -1 : orden_.first());
     if (primera >= 0) texto_[primera]->setFocus();

@@ -220,6 +220,8 @@ class Mantenimiento : public QWidget {
     bool HayCambios() const;
     // A key box holds other than what the record showed when it was loaded.
     bool OtraClaveEscrita() const;
+    // No record is loaded any more: its key, its row and its boxes as loaded go together.
+    void OlvidarCargado();
     // A key on screen other than the one looked up, or none looked up.
     std::optional<Rechazo> ClaveCambiada() const;
     // The row loaded, read again inside the write's transaction: gone or changed since.
